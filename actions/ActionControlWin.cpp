@@ -84,14 +84,14 @@ public:
         MenuHandle menu(CreatePopupMenu());
         if (!menu) return -1;
         // Command 0 means "nothing chosen", so items count from 1.
-        for (size_t i = 0; i < captions.size(); ++i)
-            AppendMenuW(menu.get(), MF_STRING, i + 1, captions[i].c_str());
+        for (size_t i = 0; i < captions.size(); ++i) AppendMenuW(menu.get(), MF_STRING, i + 1, captions[i].c_str());
         POINT at{control.left(), control.top() + control.height()};
-        if (atPointer) GetCursorPos(&at);
-        else ClientToScreen(owner, &at);
-        UINT chosen = static_cast<UINT>(TrackPopupMenu(menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD |
-                                                                       TPM_RIGHTBUTTON,
-                                                       at.x, at.y, 0, owner, nullptr));
+        if (atPointer)
+            GetCursorPos(&at);
+        else
+            ClientToScreen(owner, &at);
+        UINT chosen = static_cast<UINT>(TrackPopupMenu(
+            menu.get(), TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
         return chosen == 0 ? -1 : static_cast<int>(chosen - 1);
     }
     bool pointerInside(const Control& control) override {

@@ -73,8 +73,7 @@ void ActionDispatcher::performAction(TOrbActionType kind, const std::wstring& pa
     }
 }
 
-void ActionDispatcher::runAsAdmin(const std::wstring& parameter, const std::wstring& secondParam,
-                                  TOrbWindowMode mode) {
+void ActionDispatcher::runAsAdmin(const std::wstring& parameter, const std::wstring& secondParam, TOrbWindowMode mode) {
     // Before Windows 6 there is no elevation: the user either is an administrator or is not.
     if (system_.windowsMajorVersion() < 6) {
         performAction(TOrbActionType::aatRunProgram, parameter, secondParam, mode);

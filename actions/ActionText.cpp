@@ -66,9 +66,9 @@ std::wstring lowerAscii(std::wstring_view text) {
 
 int showCommandFor(TOrbWindowMode mode) {
     switch (mode) {
-        case TOrbWindowMode::awmMaximized: return 3;   // show maximised
-        case TOrbWindowMode::awmMinimized: return 7;   // minimised, not activated
-        case TOrbWindowMode::awmHidden: return 0;      // hidden
+        case TOrbWindowMode::awmMaximized: return 3;  // show maximised
+        case TOrbWindowMode::awmMinimized: return 7;  // minimised, not activated
+        case TOrbWindowMode::awmHidden: return 0;     // hidden
         case TOrbWindowMode::awmNormal: break;
     }
     return 1;
@@ -103,7 +103,8 @@ std::wstring folderOf(std::wstring_view path) {
     size_t cut = path.find_last_of(L"\\:");
     if (cut == std::wstring_view::npos) return {};
     // The separator goes, unless it is the root after a drive or the path's first character.
-    if (path[cut] == L'\\' && cut > 0 && path[cut - 1] != L'\\' && path[cut - 1] != L':') return std::wstring(path.substr(0, cut));
+    if (path[cut] == L'\\' && cut > 0 && path[cut - 1] != L'\\' && path[cut - 1] != L':')
+        return std::wstring(path.substr(0, cut));
     return std::wstring(path.substr(0, cut + 1));
 }
 
@@ -214,8 +215,8 @@ LinkCommand linkCommandOf(std::wstring_view command) {
         LinkCommand command;
     };
     static constexpr Entry kCommands[] = {
-        {L"run", LinkCommand::Run},         {L"runas", LinkCommand::RunAs},   {L"open", LinkCommand::Open},
-        {L"explore", LinkCommand::Explore}, {L"page", LinkCommand::Page},     {L"copy", LinkCommand::Copy},
+        {L"run", LinkCommand::Run},         {L"runas", LinkCommand::RunAs},     {L"open", LinkCommand::Open},
+        {L"explore", LinkCommand::Explore}, {L"page", LinkCommand::Page},       {L"copy", LinkCommand::Copy},
         {L"print", LinkCommand::Print},     {L"message", LinkCommand::Message}, {L"minimize", LinkCommand::Minimize},
         {L"exit", LinkCommand::Exit},
     };

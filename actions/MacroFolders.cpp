@@ -31,9 +31,8 @@ void InitMacroValues(const std::wstring& programFolder) {
     v.winDir = withoutTrailingBackslash(std::wstring(buffer, n < MAX_PATH ? n : 0));
     n = GetSystemDirectoryW(buffer, MAX_PATH);
     v.sysDir = withoutTrailingBackslash(std::wstring(buffer, n < MAX_PATH ? n : 0));
-    v.desktop = SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_DESKTOP, FALSE)
-                    ? withoutTrailingBackslash(buffer)
-                    : std::wstring();
+    v.desktop = SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_DESKTOP, FALSE) ? withoutTrailingBackslash(buffer)
+                                                                               : std::wstring();
     v.environment = environmentValue;
 }
 

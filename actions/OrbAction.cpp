@@ -147,8 +147,8 @@ bool startsWith(const std::wstring& s, const wchar_t* prefix) { return s.rfind(p
 
 void setMessageCapture(MessageCapture capture) { g_capture = std::move(capture); }
 
-void PerformAction(TOrbForm& form, TOrbActionType kind, const std::wstring& parameter,
-                   const std::wstring& secondParam, TOrbWindowMode mode) {
+void PerformAction(TOrbForm& form, TOrbActionType kind, const std::wstring& parameter, const std::wstring& secondParam,
+                   TOrbWindowMode mode) {
     WinActionSystem system(form);
     ActionDispatcher(form, system).performAction(kind, parameter, secondParam, mode);
 }

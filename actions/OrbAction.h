@@ -17,8 +17,8 @@
 
 namespace orb {
 
-void PerformAction(TOrbForm& form, TOrbActionType kind, const std::wstring& parameter,
-                   const std::wstring& secondParam, TOrbWindowMode mode);
+void PerformAction(TOrbForm& form, TOrbActionType kind, const std::wstring& parameter, const std::wstring& secondParam,
+                   TOrbWindowMode mode);
 // Starts a program through the shell; true when it started. With wait, returns
 // when the program has ended; meanwhile only painting goes on, clicks wait.
 bool LaunchProgram(const std::wstring& file, const std::wstring& parameters, TOrbWindowMode mode, bool wait);
@@ -27,8 +27,7 @@ void HandleLink(TOrbForm& form, const std::wstring& link, LinkOrigin origin);
 // One "orb://" command, as the menu's own content may give it.
 void ExecuteCommandLink(TOrbForm& form, const std::wstring& command, const std::wstring& argument);
 // Opens the folder that holds an action's target.
-void LocateTarget(TOrbForm& form, TOrbActionType kind, const std::wstring& parameter,
-                  const std::wstring& secondParam);
+void LocateTarget(TOrbForm& form, TOrbActionType kind, const std::wstring& parameter, const std::wstring& secondParam);
 // The shell's execute owned by the form's window; failures are shown as a popup message.
 void ShellOpen(TOrbForm& form, const std::wstring& verb, const std::wstring& file, const std::wstring& parameters,
                const std::wstring& directory, int showCommand);

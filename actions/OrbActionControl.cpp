@@ -35,12 +35,10 @@ std::string ScramblePassword(std::string_view text) {
     for (size_t start = 0; start < bytes.size(); start += 5) {
         size_t n = std::min<size_t>(5, bytes.size() - start);
         uint64_t group = 0;
-        for (size_t i = 0; i < 5; ++i)
-            group = (group << 8) | (i < n ? static_cast<uint8_t>(bytes[start + i]) : 0u);
+        for (size_t i = 0; i < 5; ++i) group = (group << 8) | (i < n ? static_cast<uint8_t>(bytes[start + i]) : 0u);
         // 1..5 bytes carry 8n bits, which need ceil(8n / 5) letters.
         size_t letters = (n * 8 + 4) / 5;
-        for (size_t i = 0; i < 8; ++i)
-            result.push_back(i < letters ? kAlphabet[(group >> (35 - 5 * i)) & 31] : 'A');
+        for (size_t i = 0; i < 8; ++i) result.push_back(i < letters ? kAlphabet[(group >> (35 - 5 * i)) & 31] : 'A');
     }
     return result;
 }
@@ -74,9 +72,7 @@ ActionControlServices& platformActionControlServices() {
 }
 #endif
 
-ActionControlServices& actionControlServices() {
-    return g_services ? *g_services : platformActionControlServices();
-}
+ActionControlServices& actionControlServices() { return g_services ? *g_services : platformActionControlServices(); }
 
 ActionControlServices* setActionControlServices(ActionControlServices* services) {
     return std::exchange(g_services, services);

@@ -277,8 +277,10 @@ LRESULT TOrbMsgForm::handleMessage(UINT msg, WPARAM wp, LPARAM lp) {
                 ReleaseCapture();
                 bool over = button_.contains(p);
                 overButton_ = over;
-                if (button_.mouseUp(over)) close(mrOk);
-                else if (!over) button_.mouseLeave(false);
+                if (button_.mouseUp(over))
+                    close(mrOk);
+                else if (!over)
+                    button_.mouseLeave(false);
             }
             return 0;
         case WM_CAPTURECHANGED:

@@ -43,8 +43,8 @@ public:
         if (masked) SendMessageW(edit_, EM_SETPASSWORDCHAR, L'*', 0);
         child(L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, {55, 57, 55 + 75, 57 + 25},
               IDOK);
-        child(L"BUTTON", L"Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0,
-              {170, 57, 170 + 75, 57 + 25}, IDCANCEL);
+        child(L"BUTTON", L"Cancel", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, {170, 57, 170 + 75, 57 + 25},
+              IDCANCEL);
         SendMessageW(edit_, EM_SETSEL, 0, -1);
         focus_ = edit_;  // takes the focus when the dialog first becomes active
     }

@@ -19,9 +19,9 @@ void CreateRunMutex() {
         SYSTEMTIME t;
         GetLocalTime(&t);
         // A random signed 32-bit number; rand() gives 15 bits at a time.
-        auto random = static_cast<int32_t>((static_cast<uint32_t>(std::rand()) << 30) ^
-                                           (static_cast<uint32_t>(std::rand()) << 15) ^
-                                           static_cast<uint32_t>(std::rand()));
+        auto random =
+            static_cast<int32_t>((static_cast<uint32_t>(std::rand()) << 30) ^
+                                 (static_cast<uint32_t>(std::rand()) << 15) ^ static_cast<uint32_t>(std::rand()));
         char name[64];
         std::snprintf(name, sizeof name, "%04u%02u%02u%02u%02u%02u%ld", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute,
                       t.wSecond, static_cast<long>(random));

@@ -68,8 +68,8 @@ std::string NewTempFileName() {
 std::string UniqueFileName(const std::string& folder, const std::string& extension) {
     std::string base = folder;
     if (base.empty() || base.back() != '\\') base += '\\';
-    uint32_t start = ((static_cast<uint32_t>(std::rand()) << 15) ^ static_cast<uint32_t>(std::rand())) %
-                     kUniqueNameCount;
+    uint32_t start =
+        ((static_cast<uint32_t>(std::rand()) << 15) ^ static_cast<uint32_t>(std::rand())) % kUniqueNameCount;
     uint32_t i = start;
     for (;;) {
         i = (i + 1) % kUniqueNameCount;

@@ -37,16 +37,16 @@ const ClassInfo* builtClass(std::string_view name) {
 }
 
 constexpr std::array<ClassEntry, 20> kControlClasses = {{
-    {"TOrbAudierePlayer", Kind::Windowed}, {"TOrbButton", Kind::Graphic},
+    {"TOrbAudierePlayer", Kind::Windowed},  {"TOrbButton", Kind::Graphic},
     {"TOrbCommentShower", Kind::NonVisual}, {"TOrbCoolButton", Kind::Graphic},
-    {"TOrbCoolLabel", Kind::Graphic},      {"TOrbCoolText", Kind::Graphic},
-    {"TOrbFlash", Kind::Windowed},         {"TOrbGraphicCommentShower", Kind::Graphic},
-    {"TOrbHotLabel", Kind::Graphic},       {"TOrbHtmlLabel", Kind::Graphic},
-    {"TOrbImage", Kind::Graphic},          {"TOrbMediaPlayer", Kind::Windowed},
-    {"TOrbPDFViewer", Kind::Windowed},     {"TOrbRichEdit", Kind::Windowed},
-    {"TOrbScrollText", Kind::Windowed},    {"TOrbShape", Kind::Graphic},
-    {"TOrbTextAnimator", Kind::Graphic},   {"TOrbTextBox", Kind::Windowed},
-    {"TOrbThreadTimer", Kind::NonVisual},  {"TOrbWebBrowser", Kind::Windowed},
+    {"TOrbCoolLabel", Kind::Graphic},       {"TOrbCoolText", Kind::Graphic},
+    {"TOrbFlash", Kind::Windowed},          {"TOrbGraphicCommentShower", Kind::Graphic},
+    {"TOrbHotLabel", Kind::Graphic},        {"TOrbHtmlLabel", Kind::Graphic},
+    {"TOrbImage", Kind::Graphic},           {"TOrbMediaPlayer", Kind::Windowed},
+    {"TOrbPDFViewer", Kind::Windowed},      {"TOrbRichEdit", Kind::Windowed},
+    {"TOrbScrollText", Kind::Windowed},     {"TOrbShape", Kind::Graphic},
+    {"TOrbTextAnimator", Kind::Graphic},    {"TOrbTextBox", Kind::Windowed},
+    {"TOrbThreadTimer", Kind::NonVisual},   {"TOrbWebBrowser", Kind::Windowed},
 }};
 
 const std::vector<std::unique_ptr<ClassInfo>>& controlClassInfos() {

@@ -43,7 +43,7 @@ struct Startup {
     ProjectFonts fonts;
     ClassRegistry registry;
     std::unique_ptr<TfrmMain> form;
-    FormWindow* window = nullptr;  // owned by the form, as its peer
+    FormWindow* window = nullptr;            // owned by the form, as its peer
     std::unique_ptr<MainWindow> mainWindow;  // goes before the form it serves
     ProgramIcons icons;
 };

@@ -32,7 +32,8 @@ RECT visibleWindowRect(HWND hwnd) {
     GetWindowRect(hwnd, &r);
     if (HMODULE dwm = LoadLibraryW(L"dwmapi.dll")) {
         using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
-        auto get = reinterpret_cast<GetAttribute>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")));
+        auto get =
+            reinterpret_cast<GetAttribute>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")));
         RECT bounds{};
         constexpr DWORD kExtendedFrameBounds = 9;
         if (get && SUCCEEDED(get(hwnd, kExtendedFrameBounds, &bounds, sizeof bounds)) && bounds.right > bounds.left)
@@ -55,9 +56,8 @@ MainWindow::MainWindow(TOrbForm& form, FormWindow& window)
     showAbout = [this](const std::wstring& notice) {
         PerformAction(form_, TOrbActionType::aatPopupMessage, notice, L"", TOrbWindowMode::awmNormal);
     };
-    window.addMessageHandler([this](UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
-        return handle(msg, wp, lp, result);
-    });
+    window.addMessageHandler(
+        [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) { return handle(msg, wp, lp, result); });
     std::weak_ptr<bool> alive = alive_;
     Application::instance().addMessageFilter([this, alive](MSG& msg) { return !alive.expired() && previewKey(msg); });
     form_.setEffects(this);

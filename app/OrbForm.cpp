@@ -69,10 +69,14 @@ void TOrbForm::UpdateBorderStyle() {
     int32_t w = clientWidth(), h = clientHeight();
     int32_t style;
     bool shaped = windowStyle_ == TOrbWindowStyle::awsShaped && hasUsableShapePicture();
-    if (designMode_) style = shaped ? bsSingle : bsSizeable;
-    else if (windowStyle_ == TOrbWindowStyle::awsNormal) style = bsSingle;
-    else if (windowStyle_ == TOrbWindowStyle::awsShaped) style = shaped ? bsNone : bsSingle;
-    else style = bsNone;
+    if (designMode_)
+        style = shaped ? bsSingle : bsSizeable;
+    else if (windowStyle_ == TOrbWindowStyle::awsNormal)
+        style = bsSingle;
+    else if (windowStyle_ == TOrbWindowStyle::awsShaped)
+        style = shaped ? bsNone : bsSingle;
+    else
+        style = bsNone;
     setBorderStyle(style);
     setClientWidth(w);
     setClientHeight(h);
@@ -221,8 +225,10 @@ void TOrbForm::setDesignMode(bool v) {
         }
     }
     assignCursors();
-    if (v) showPage(activePage_);
-    else setActivePage(startupPage_);
+    if (v)
+        showPage(activePage_);
+    else
+        setActivePage(startupPage_);
     if (effects_) {
         effects_->showAboutItem(false);
         effects_->showAboutItem(!hideAboutMenu_);

@@ -40,8 +40,8 @@ struct PrintPlacement {
     int32_t left = 0, top = 0, width = 0, height = 0;
 };
 struct PrinterPage {
-    int32_t width = 0, height = 0;             // the whole page, in printer dots
-    int32_t offsetX = 0, offsetY = 0;          // the physical margins
+    int32_t width = 0, height = 0;     // the whole page, in printer dots
+    int32_t offsetX = 0, offsetY = 0;  // the physical margins
     int32_t dotsPerInchX = 0, dotsPerInchY = 0;
 };
 PrintPlacement fitWindowImageOnPage(int32_t bitmapW, int32_t bitmapH, int32_t screenPixelsPerInch,

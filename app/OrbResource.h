@@ -9,10 +9,27 @@
 namespace orb {
 
 enum class TextId {
-    ActionCannotOpen, ActionFileNotFound, ActionNoAssociation, ActionAccessDenied, ActionInvalidExecutable,
-    ActionDDEFailed, ActionDllNotFound, ActionSharingVioldation, ActionOutOfMemory, SlideShowNoImage,
-    SlideShowMessage, SlideShowMessageManual, NoFlashMessage, NoIE4Message, NoWMPMessage, NoAcrobatMessage,
-    MusicPlayerDefaultSkin, MusicPlayerFilterAll, MusicPlayerFilterMusic, MusicPlayerFilterPlaylist, PasswordPrompt,
+    ActionCannotOpen,
+    ActionFileNotFound,
+    ActionNoAssociation,
+    ActionAccessDenied,
+    ActionInvalidExecutable,
+    ActionDDEFailed,
+    ActionDllNotFound,
+    ActionSharingVioldation,
+    ActionOutOfMemory,
+    SlideShowNoImage,
+    SlideShowMessage,
+    SlideShowMessageManual,
+    NoFlashMessage,
+    NoIE4Message,
+    NoWMPMessage,
+    NoAcrobatMessage,
+    MusicPlayerDefaultSkin,
+    MusicPlayerFilterAll,
+    MusicPlayerFilterMusic,
+    MusicPlayerFilterPlaylist,
+    PasswordPrompt,
     Count
 };
 inline constexpr size_t kTextCount = static_cast<size_t>(TextId::Count);

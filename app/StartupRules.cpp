@@ -14,8 +14,10 @@ size_t nextArgument(std::wstring_view s, size_t p, std::wstring& arg) {
     arg.clear();
     for (;;) {
         while (p < s.size() && s[p] != 0 && isSeparator(s[p])) ++p;
-        if (p + 1 < s.size() && s[p] == L'"' && s[p + 1] == L'"') p += 2;
-        else break;
+        if (p + 1 < s.size() && s[p] == L'"' && s[p + 1] == L'"')
+            p += 2;
+        else
+            break;
     }
     while (p < s.size() && s[p] != 0 && !isSeparator(s[p])) {
         if (s[p] == L'"') {

@@ -14,4 +14,4 @@ RefPtr<AudioDevice> openSystemDevice(const std::string& parameters);
 const char* systemDeviceName();
 RefPtr<SampleSource> openCompressedWav(RefPtr<File> file, const CompressedWav& wav);
 
-} // namespace adr::platform
+}  // namespace adr::platform

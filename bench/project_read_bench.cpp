@@ -100,7 +100,8 @@ std::string pictureBytes(size_t size, uint32_t seed) {
 }
 
 Value bitmapPicture(size_t pixelBytes, uint32_t seed) {
-    std::string bmp = "BM" + le32(static_cast<uint32_t>(pixelBytes + 54)) + std::string(48, '\0') + pictureBytes(pixelBytes, seed);
+    std::string bmp =
+        "BM" + le32(static_cast<uint32_t>(pixelBytes + 54)) + std::string(48, '\0') + pictureBytes(pixelBytes, seed);
     return Value::ofBinary(std::string(1, 7) + "TBitmap" + le32(static_cast<uint32_t>(bmp.size())) + bmp);
 }
 
@@ -116,7 +117,9 @@ const Project& project() {
         ObjectNode root;
         root.header.className = "TfrmMain";
         root.header.name = "frmMain";
-        auto add = [](ObjectNode& n, const char* name, Value v) { n.properties.push_back(makeNamed(name, std::move(v))); };
+        auto add = [](ObjectNode& n, const char* name, Value v) {
+            n.properties.push_back(makeNamed(name, std::move(v)));
+        };
         add(root, "Caption", wide(L"Benchmark menu"));
         add(root, "ClientWidth", intValue(1024));
         add(root, "ClientHeight", intValue(768));

@@ -39,7 +39,8 @@ private:
     ButtonTheme() {
         library_ = LoadLibraryW(L"uxtheme.dll");
         if (!library_) return;
-        isThemeActive_ = reinterpret_cast<IsThemeActiveFn>(reinterpret_cast<void*>(GetProcAddress(library_, "IsThemeActive")));
+        isThemeActive_ =
+            reinterpret_cast<IsThemeActiveFn>(reinterpret_cast<void*>(GetProcAddress(library_, "IsThemeActive")));
         open_ = reinterpret_cast<OpenFn>(reinterpret_cast<void*>(GetProcAddress(library_, "OpenThemeData")));
         draw_ = reinterpret_cast<DrawFn>(reinterpret_cast<void*>(GetProcAddress(library_, "DrawThemeBackground")));
         close_ = reinterpret_cast<CloseFn>(reinterpret_cast<void*>(GetProcAddress(library_, "CloseThemeData")));

@@ -45,12 +45,12 @@ struct ClassInfo;
 struct PropInfo {
     std::string name;
     PropKind kind = PropKind::Integer;
-    const EnumType* enumType = nullptr;     // Enum, Bool, Set (element type)
-    const IdentMap* idents = nullptr;       // Integer
+    const EnumType* enumType = nullptr;      // Enum, Bool, Set (element type)
+    const IdentMap* idents = nullptr;        // Integer
     const ClassInfo* objectClass = nullptr;  // Object, ComponentRef: the declared class
     std::function<Scalar(const Persistent&)> get;
     std::function<void(Persistent&, const Scalar&)> set;  // empty: read-only
-    std::function<Persistent*(Persistent&)> object;        // Object: the owned object
+    std::function<Persistent*(Persistent&)> object;       // Object: the owned object
     Scalar defaultValue;
 };
 
@@ -73,21 +73,32 @@ namespace detail {
 
 template <class T>
 Scalar toScalar(const T& v) {
-    if constexpr (std::is_same_v<T, bool>) return Scalar(static_cast<int64_t>(v ? 1 : 0));
-    else if constexpr (std::is_enum_v<T>) return Scalar(static_cast<int64_t>(v));
-    else if constexpr (std::is_integral_v<T>) return Scalar(static_cast<int64_t>(v));
-    else if constexpr (std::is_floating_point_v<T>) return Scalar(static_cast<double>(v));
-    else if constexpr (std::is_pointer_v<T>) return Scalar(static_cast<Component*>(v));
-    else return Scalar(v);
+    if constexpr (std::is_same_v<T, bool>)
+        return Scalar(static_cast<int64_t>(v ? 1 : 0));
+    else if constexpr (std::is_enum_v<T>)
+        return Scalar(static_cast<int64_t>(v));
+    else if constexpr (std::is_integral_v<T>)
+        return Scalar(static_cast<int64_t>(v));
+    else if constexpr (std::is_floating_point_v<T>)
+        return Scalar(static_cast<double>(v));
+    else if constexpr (std::is_pointer_v<T>)
+        return Scalar(static_cast<Component*>(v));
+    else
+        return Scalar(v);
 }
 
 template <class T>
 T fromScalar(const Scalar& s) {
-    if constexpr (std::is_same_v<T, bool>) return std::get<int64_t>(s) != 0;
-    else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) return static_cast<T>(std::get<int64_t>(s));
-    else if constexpr (std::is_floating_point_v<T>) return static_cast<T>(std::get<double>(s));
-    else if constexpr (std::is_pointer_v<T>) return static_cast<T>(std::get<Component*>(s));
-    else return std::get<T>(s);
+    if constexpr (std::is_same_v<T, bool>)
+        return std::get<int64_t>(s) != 0;
+    else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>)
+        return static_cast<T>(std::get<int64_t>(s));
+    else if constexpr (std::is_floating_point_v<T>)
+        return static_cast<T>(std::get<double>(s));
+    else if constexpr (std::is_pointer_v<T>)
+        return static_cast<T>(std::get<Component*>(s));
+    else
+        return std::get<T>(s);
 }
 
 }  // namespace detail
@@ -117,7 +128,9 @@ public:
         PropInfo p = base(name, kind, detail::toScalar(def));
         p.get = [getter](const Persistent& o) { return detail::toScalar((static_cast<const C&>(o).*getter)()); };
         if (setter)
-            p.set = [setter](Persistent& o, const Scalar& v) { (static_cast<C&>(o).*setter)(detail::fromScalar<V>(v)); };
+            p.set = [setter](Persistent& o, const Scalar& v) {
+                (static_cast<C&>(o).*setter)(detail::fromScalar<V>(v));
+            };
         return add(std::move(p));
     }
 

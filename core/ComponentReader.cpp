@@ -96,7 +96,8 @@ void setPropertyPath(Persistent& object, std::string_view path, const Value& val
     size_t start = 0;
     for (;;) {
         size_t dot = path.find('.', start);
-        std::string_view segment = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        std::string_view segment =
+            path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (dot == std::string_view::npos) {
             const PropInfo* prop = target->classInfo().findProperty(segment);
             if (!prop) {
@@ -175,9 +176,12 @@ void ComponentReader::property(NamedValue&& p) {
         const PropInfo* prop = component.classInfo().findProperty(p.name);
         if (prop && prop->kind == PropKind::ComponentRef) {
             if (!prop->set) throw ReadError(kPropertyReadOnly);
-            if (value.tag == ValueTag::Nil) prop->set(component, static_cast<Component*>(nullptr));
-            else if (value.tag == ValueTag::Ident) fixups_.push_back({&component, prop, value.bytes});
-            else throw ReadError(kInvalidPropertyValue);
+            if (value.tag == ValueTag::Nil)
+                prop->set(component, static_cast<Component*>(nullptr));
+            else if (value.tag == ValueTag::Ident)
+                fixups_.push_back({&component, prop, value.bytes});
+            else
+                throw ReadError(kInvalidPropertyValue);
             return;
         }
     }

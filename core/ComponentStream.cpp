@@ -142,7 +142,8 @@ Value ComponentStreamParser::readValueWithTag(ValueTag tag, int depth) {
             std::string raw = readBlob(2ull * le32(b));
             v.wide.resize(raw.size() / 2);
             for (size_t i = 0; i < v.wide.size(); ++i)
-                v.wide[i] = static_cast<wchar_t>(static_cast<uint8_t>(raw[2 * i]) | (static_cast<uint8_t>(raw[2 * i + 1]) << 8));
+                v.wide[i] = static_cast<wchar_t>(static_cast<uint8_t>(raw[2 * i]) |
+                                                 (static_cast<uint8_t>(raw[2 * i + 1]) << 8));
             break;
         }
         case ValueTag::Set:

@@ -125,10 +125,14 @@ void CustomForm::setFrameExtent(int32_t extraWidth, int32_t extraHeight) {
     frameWidth_ = extraWidth;
     frameHeight_ = extraHeight;
     int32_t w = width(), h = height();
-    if (clientWidthGiven_) w = clientWidth_ + extraWidth;
-    else clientWidth_ = w - extraWidth;
-    if (clientHeightGiven_) h = clientHeight_ + extraHeight;
-    else clientHeight_ = h - extraHeight;
+    if (clientWidthGiven_)
+        w = clientWidth_ + extraWidth;
+    else
+        clientWidth_ = w - extraWidth;
+    if (clientHeightGiven_)
+        h = clientHeight_ + extraHeight;
+    else
+        clientHeight_ = h - extraHeight;
     setBounds(left(), top(), w, h);
 }
 

@@ -23,13 +23,13 @@ const IdentMap& colorIdents();
 const IdentMap& cursorIdents();
 const IdentMap& charsetIdents();
 
-const EnumType& fontStyleType();      // fsBold, fsItalic, fsUnderline, fsStrikeOut
+const EnumType& fontStyleType();  // fsBold, fsItalic, fsUnderline, fsStrikeOut
 const EnumType& fontPitchType();
-const EnumType& anchorKindType();     // akLeft, akTop, akRight, akBottom
+const EnumType& anchorKindType();  // akLeft, akTop, akRight, akBottom
 const EnumType& helpTypeType();
-const EnumType& borderIconType();     // biSystemMenu, biMinimize, biMaximize, biHelp
+const EnumType& borderIconType();  // biSystemMenu, biMinimize, biMaximize, biHelp
 const EnumType& formBorderStyleType();
-const EnumType& positionType();       // poDesigned ...
+const EnumType& positionType();  // poDesigned ...
 const EnumType& formStyleType();
 const EnumType& windowStateType();
 const EnumType& biDiModeType();

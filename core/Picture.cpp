@@ -127,7 +127,8 @@ const ClassInfo& Picture::staticClass() {
 
 void Picture::setGraphic(std::unique_ptr<Graphic> graphic) {
     graphic_ = std::move(graphic);
-    if (graphic_) graphic_->onChange = [this] {
+    if (graphic_)
+        graphic_->onChange = [this] {
             if (onChange) onChange();
         };
     if (onChange) onChange();

@@ -88,5 +88,4 @@ private:
     std::unique_ptr<Graphic> graphic_;
 };
 
-
 }  // namespace orb

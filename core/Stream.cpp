@@ -56,8 +56,9 @@ void Stream::writeU32(uint32_t v) {
 
 namespace {
 int64_t resolveSeek(int64_t offset, SeekOrigin origin, size_t pos, size_t size) {
-    int64_t base = origin == SeekOrigin::Begin ? 0 : origin == SeekOrigin::Current ? static_cast<int64_t>(pos)
-                                                                                   : static_cast<int64_t>(size);
+    int64_t base = origin == SeekOrigin::Begin     ? 0
+                   : origin == SeekOrigin::Current ? static_cast<int64_t>(pos)
+                                                   : static_cast<int64_t>(size);
     int64_t target = base + offset;
     if (target < 0) throw StreamError("Invalid stream operation");
     return target;

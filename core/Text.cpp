@@ -8,24 +8,47 @@ std::wstring utf8ToUtf16(std::string_view s) {
     std::wstring out;
     out.reserve(s.size());
     size_t i = 0;
-    auto bad = [&] { out.push_back(0xFFFD); ++i; };
+    auto bad = [&] {
+        out.push_back(0xFFFD);
+        ++i;
+    };
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
         char32_t cp;
         size_t n;
-        if (c < 0x80) { cp = c; n = 1; }
-        else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; n = 2; }
-        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; n = 3; }
-        else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; n = 4; }
-        else { bad(); continue; }
-        if (i + n > s.size()) { bad(); continue; }
+        if (c < 0x80) {
+            cp = c;
+            n = 1;
+        } else if ((c & 0xE0) == 0xC0) {
+            cp = c & 0x1F;
+            n = 2;
+        } else if ((c & 0xF0) == 0xE0) {
+            cp = c & 0x0F;
+            n = 3;
+        } else if ((c & 0xF8) == 0xF0) {
+            cp = c & 0x07;
+            n = 4;
+        } else {
+            bad();
+            continue;
+        }
+        if (i + n > s.size()) {
+            bad();
+            continue;
+        }
         bool ok = true;
         for (size_t k = 1; k < n; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) { ok = false; break; }
+            if ((cc & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
             cp = (cp << 6) | (cc & 0x3F);
         }
-        if (!ok || cp > 0x10FFFF) { bad(); continue; }
+        if (!ok || cp > 0x10FFFF) {
+            bad();
+            continue;
+        }
         i += n;
         if (cp >= 0x10000) {
             cp -= 0x10000;
@@ -69,17 +92,15 @@ std::string utf16ToUtf8(std::wstring_view s) {
     return out;
 }
 
-std::wstring asciiToWide(std::string_view ascii) {
-    return std::wstring(ascii.begin(), ascii.end());
-}
+std::wstring asciiToWide(std::string_view ascii) { return std::wstring(ascii.begin(), ascii.end()); }
 
 namespace {
 
 // 0x80..0x9F of Windows-1252; the rest of the upper half equals Latin-1.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kCp1252High = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                  0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 class Windows1252 final : public CodePage {
 public:

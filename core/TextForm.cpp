@@ -56,8 +56,10 @@ std::string quote(std::wstring_view text) {
         }
         if (!inQuote) out += '\'';
         inQuote = true;
-        if (c == '\'') out += "''";
-        else out += utf16ToUtf8(text.substr(i, pair ? 2 : 1));
+        if (c == '\'')
+            out += "''";
+        else
+            out += utf16ToUtf8(text.substr(i, pair ? 2 : 1));
         if (pair) ++i;
     }
     if (inQuote) out += '\'';
@@ -194,7 +196,7 @@ enum class Tok { End, Ident, Int, Float, String, Symbol, Hex };
 
 struct Token {
     Tok kind = Tok::End;
-    std::string text;  // identifier, symbol, hex digits, number text (with suffix)
+    std::string text;   // identifier, symbol, hex digits, number text (with suffix)
     std::wstring wide;  // String
     int line = 1;
 };
@@ -232,7 +234,10 @@ public:
             bool isFloat = false;
             while (pos_ < s_.size()) {
                 char d = s_[pos_];
-                if (isDigit(d) || (hex && isxdigit(static_cast<unsigned char>(d)))) { ++pos_; continue; }
+                if (isDigit(d) || (hex && isxdigit(static_cast<unsigned char>(d)))) {
+                    ++pos_;
+                    continue;
+                }
                 if (!hex && (d == '.' || d == 'e' || d == 'E')) {
                     isFloat = true;
                     ++pos_;
@@ -260,8 +265,10 @@ public:
             while (pos_ < s_.size() && s_[pos_] != '}') {
                 char d = s_[pos_++];
                 if (d == '\n') ++line_;
-                if (isxdigit(static_cast<unsigned char>(d))) t.text += d;
-                else if (!isspace(static_cast<unsigned char>(d))) throw TextFormError(line_, "bad character in hex data");
+                if (isxdigit(static_cast<unsigned char>(d)))
+                    t.text += d;
+                else if (!isspace(static_cast<unsigned char>(d)))
+                    throw TextFormError(line_, "bad character in hex data");
             }
             if (pos_ >= s_.size()) throw TextFormError(t.line, "unterminated hex data");
             ++pos_;
@@ -281,11 +288,15 @@ private:
     void skipSpace() {
         while (pos_ < s_.size()) {
             char c = s_[pos_];
-            if (c == '\n') { ++line_; ++pos_; }
-            else if (c == ' ' || c == '\t' || c == '\r') ++pos_;
+            if (c == '\n') {
+                ++line_;
+                ++pos_;
+            } else if (c == ' ' || c == '\t' || c == '\r')
+                ++pos_;
             else if (c == '/' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '/') {
                 while (pos_ < s_.size() && s_[pos_] != '\n') ++pos_;
-            } else break;
+            } else
+                break;
         }
     }
 
@@ -318,13 +329,15 @@ private:
                 size_t start = pos_;
                 bool hex = pos_ < s_.size() && s_[pos_] == '$';
                 if (hex) ++pos_;
-                while (pos_ < s_.size() && (isDigit(s_[pos_]) || (hex && isxdigit(static_cast<unsigned char>(s_[pos_])))))
+                while (pos_ < s_.size() &&
+                       (isDigit(s_[pos_]) || (hex && isxdigit(static_cast<unsigned char>(s_[pos_])))))
                     ++pos_;
                 std::string digits(s_.substr(start + (hex ? 1 : 0), pos_ - start - (hex ? 1 : 0)));
                 if (digits.empty()) throw TextFormError(line_, "character code expected after #");
                 unsigned long code = 0;
                 auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
-                if (parsed.ec != std::errc() || code > 0xFFFF) throw TextFormError(line_, "character code out of range");
+                if (parsed.ec != std::errc() || code > 0xFFFF)
+                    throw TextFormError(line_, "character code out of range");
                 out += static_cast<wchar_t>(code);
             } else {
                 // A '+' continues the string on the next line.
@@ -350,7 +363,9 @@ private:
 
 class Parser {
 public:
-    Parser(std::string_view text, std::filesystem::path baseDir) : lex_(text), baseDir_(std::move(baseDir)) { advance(); }
+    Parser(std::string_view text, std::filesystem::path baseDir) : lex_(text), baseDir_(std::move(baseDir)) {
+        advance();
+    }
 
     ObjectNode parseRoot() {
         ObjectNode root = parseObject();
@@ -398,7 +413,8 @@ private:
         auto [p, ec] = std::from_chars(text.data() + (text[0] == '+' ? 1 : 0), text.data() + text.size(), d);
         if (ec != std::errc() || p != text.data() + text.size()) fail("bad number " + text);
         // A single beyond its range would be stored as infinity, which the text cannot give back.
-        if (v.tag == ValueTag::Single && std::fabs(d) > std::numeric_limits<float>::max()) fail("number out of range " + text);
+        if (v.tag == ValueTag::Single && std::fabs(d) > std::numeric_limits<float>::max())
+            fail("number out of range " + text);
         if (v.tag == ValueTag::Currency) {
             // Exact to four decimals, as the format keeps it; the scaled value must fit 64 bits.
             bool neg = text[0] == '-';
@@ -407,10 +423,12 @@ private:
             auto dot = digits.find('.');
             std::string_view whole = digits.substr(0, dot);
             std::string frac(dot == std::string_view::npos ? std::string_view() : digits.substr(dot + 1));
-            if (frac.size() > 4 || text.find_first_of("eE") != std::string::npos) fail("currency takes at most four decimals");
+            if (frac.size() > 4 || text.find_first_of("eE") != std::string::npos)
+                fail("currency takes at most four decimals");
             frac.resize(4, '0');
             uint64_t units = 0, fraction = 0;
-            bool wholeOk = whole.empty() || std::from_chars(whole.data(), whole.data() + whole.size(), units).ec == std::errc();
+            bool wholeOk =
+                whole.empty() || std::from_chars(whole.data(), whole.data() + whole.size(), units).ec == std::errc();
             std::from_chars(frac.data(), frac.data() + frac.size(), fraction);
             uint64_t limit = neg ? uint64_t{1} << 63 : uint64_t(INT64_MAX);
             if (!wholeOk || units > (limit - fraction) / 10000) fail("number out of range " + text);
@@ -460,9 +478,18 @@ private:
         if (valueDepth_ > kMaxNesting) fail("values nested too deeply");
         Value v;
         switch (tok_.kind) {
-            case Tok::Int: v = integerToken(tok_.text); advance(); return v;
-            case Tok::Float: v = floatToken(tok_.text); advance(); return v;
-            case Tok::String: v = stringValue(tok_.wide); advance(); return v;
+            case Tok::Int:
+                v = integerToken(tok_.text);
+                advance();
+                return v;
+            case Tok::Float:
+                v = floatToken(tok_.text);
+                advance();
+                return v;
+            case Tok::String:
+                v = stringValue(tok_.wide);
+                advance();
+                return v;
             case Tok::Hex: {
                 std::string bytes;
                 for (size_t i = 0; i < tok_.text.size(); i += 2)
@@ -475,14 +502,21 @@ private:
                 // A call only with its parenthesis right after the name: the printer puts a
                 // line break between list items, so an identifier of the same name followed
                 // by a nested list still reads back as an identifier.
-                if ((word == "file" || word == "data" || word == "graphic" || word == "picture") && lex_.nextCharIs('('))
+                if ((word == "file" || word == "data" || word == "graphic" || word == "picture") &&
+                    lex_.nextCharIs('('))
                     return Value::ofBinary(embeddedFile(word));
                 if (word.size() > 255) fail("identifier too long");
                 advance();
                 if (equalsIgnoreCaseAscii(word, "True")) return Value::ofBool(true);
                 if (equalsIgnoreCaseAscii(word, "False")) return Value::ofBool(false);
-                if (equalsIgnoreCaseAscii(word, "nil")) { v.tag = ValueTag::Nil; return v; }
-                if (equalsIgnoreCaseAscii(word, "Null")) { v.tag = ValueTag::Null; return v; }
+                if (equalsIgnoreCaseAscii(word, "nil")) {
+                    v.tag = ValueTag::Nil;
+                    return v;
+                }
+                if (equalsIgnoreCaseAscii(word, "Null")) {
+                    v.tag = ValueTag::Null;
+                    return v;
+                }
                 return Value::ofIdent(word);
             }
             case Tok::Symbol:
@@ -491,8 +525,10 @@ private:
                     v.tag = ValueTag::Set;
                     while (!isSymbol("]")) {
                         v.set.push_back(expectIdent("set member"));
-                        if (isSymbol(",")) advance();
-                        else if (!isSymbol("]")) fail("',' or ']' expected");
+                        if (isSymbol(","))
+                            advance();
+                        else if (!isSymbol("]"))
+                            fail("',' or ']' expected");
                     }
                     advance();
                     return v;
@@ -555,9 +591,12 @@ private:
     ObjectNode parseObject() {
         ObjectNode node;
         node.header.line = tok_.line;
-        if (isWord("inherited")) node.header.flags = kFilerInherited;
-        else if (isWord("inline")) node.header.flags = kFilerInline;
-        else if (!isWord("object")) fail("'object' expected");
+        if (isWord("inherited"))
+            node.header.flags = kFilerInherited;
+        else if (isWord("inline"))
+            node.header.flags = kFilerInline;
+        else if (!isWord("object"))
+            fail("'object' expected");
         advance();
         std::string first = expectIdent("component name or class name");
         if (isSymbol(":")) {

@@ -10,10 +10,14 @@ namespace orb {
 Value Value::ofInt(int64_t v) {
     Value x;
     x.integer = v;
-    if (v >= -128 && v <= 127) x.tag = ValueTag::Int8;
-    else if (v >= -32768 && v <= 32767) x.tag = ValueTag::Int16;
-    else if (v >= INT32_MIN && v <= INT32_MAX) x.tag = ValueTag::Int32;
-    else x.tag = ValueTag::Int64;
+    if (v >= -128 && v <= 127)
+        x.tag = ValueTag::Int8;
+    else if (v >= -32768 && v <= 32767)
+        x.tag = ValueTag::Int16;
+    else if (v >= INT32_MIN && v <= INT32_MAX)
+        x.tag = ValueTag::Int32;
+    else
+        x.tag = ValueTag::Int64;
     return x;
 }
 

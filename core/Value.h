@@ -49,23 +49,30 @@ struct CollectionItem {
 
 struct Value {
     ValueTag tag = ValueTag::Null;
-    int64_t integer = 0;       // Int8..Int32, Int64; Currency as its raw scaled 64-bit value
-    double real = 0;           // Extended, Single, Date
-    std::string bytes;         // String, LString, Ident, Utf8String, Binary
-    std::wstring wide;         // WString
-    std::vector<Value> list;   // List
+    int64_t integer = 0;      // Int8..Int32, Int64; Currency as its raw scaled 64-bit value
+    double real = 0;          // Extended, Single, Date
+    std::string bytes;        // String, LString, Ident, Utf8String, Binary
+    std::wstring wide;        // WString
+    std::vector<Value> list;  // List
     std::vector<std::string> set;
     std::vector<CollectionItem> items;
 
     static Value ofInt(int64_t v);  // the smallest integer tag that holds v
     static Value ofIdent(std::string name);
-    static Value ofBool(bool v) { Value x; x.tag = v ? ValueTag::True : ValueTag::False; return x; }
+    static Value ofBool(bool v) {
+        Value x;
+        x.tag = v ? ValueTag::True : ValueTag::False;
+        return x;
+    }
     static Value ofWide(std::wstring text);
     static Value ofBinary(std::string bytes);
 
-    bool isInteger() const { return tag == ValueTag::Int8 || tag == ValueTag::Int16 || tag == ValueTag::Int32 || tag == ValueTag::Int64; }
+    bool isInteger() const {
+        return tag == ValueTag::Int8 || tag == ValueTag::Int16 || tag == ValueTag::Int32 || tag == ValueTag::Int64;
+    }
     bool isString() const {
-        return tag == ValueTag::String || tag == ValueTag::LString || tag == ValueTag::WString || tag == ValueTag::Utf8String;
+        return tag == ValueTag::String || tag == ValueTag::LString || tag == ValueTag::WString ||
+               tag == ValueTag::Utf8String;
     }
     // Text of a string value; 8-bit tags go through the ANSI code page, UTF-8 is decoded.
     std::wstring asWide() const;

@@ -9,7 +9,7 @@ namespace orb::ejector {
 inline constexpr size_t kMaxMutexName = 255;
 
 struct Request {
-    char drive = 0;                        // 'A'..'Z'; 0: nothing to do
+    char drive = 0;                          // 'A'..'Z'; 0: nothing to do
     char mutexName[kMaxMutexName + 1] = {};  // empty: eject at once
 };
 

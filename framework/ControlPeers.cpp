@@ -102,7 +102,8 @@ public:
 
 private:
     void remember() {
-        last_ = {control_.left(), control_.top(), control_.left() + control_.width(), control_.top() + control_.height()};
+        last_ = {control_.left(), control_.top(), control_.left() + control_.width(),
+                 control_.top() + control_.height()};
     }
     Control& control_;
     HWND parent_;

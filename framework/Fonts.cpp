@@ -18,8 +18,9 @@ GdiObject createFont(const Font& font) {
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
     // fpDefault, fpVariable, fpFixed
-    lf.lfPitchAndFamily = static_cast<BYTE>(font.pitch == 1 ? VARIABLE_PITCH : font.pitch == 2 ? FIXED_PITCH
-                                                                                           : DEFAULT_PITCH);
+    lf.lfPitchAndFamily = static_cast<BYTE>(font.pitch == 1   ? VARIABLE_PITCH
+                                            : font.pitch == 2 ? FIXED_PITCH
+                                                              : DEFAULT_PITCH);
     std::wstring face = ansiCodePage().toWide(font.name);
     wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
     return GdiObject(CreateFontIndirectW(&lf));

@@ -125,8 +125,10 @@ LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_ERASEBKGND: return 1;  // painting covers everything, off-screen
         case WM_PAINT: paint(); return 0;
         case WM_CLOSE:
-            if (onCloseRequest) onCloseRequest();
-            else DestroyWindow(hwnd_);
+            if (onCloseRequest)
+                onCloseRequest();
+            else
+                DestroyWindow(hwnd_);
             return 0;
         case WM_WINDOWPOSCHANGED: {
             RECT r;

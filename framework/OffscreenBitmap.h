@@ -12,10 +12,8 @@ class OffscreenBitmap {
 public:
     OffscreenBitmap(int w, int h, uint32_t fillRrggbb = 0) : width_(w > 0 ? w : 0), height_(h > 0 ? h : 0) {
         BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width_ ? width_ : 1, -(height_ ? height_ : 1), 1, 32, BI_RGB, 0, 0,
-                        0,
-                        0,
-                        0};
+        bi.bmiHeader = {
+            sizeof(BITMAPINFOHEADER), width_ ? width_ : 1, -(height_ ? height_ : 1), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
         bitmap_.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
         pixels_ = static_cast<uint32_t*>(bits);

@@ -107,7 +107,8 @@ void readAsText(const uint8_t* data, size_t size) {
         std::abort();
     }
     if (decompiled != printed) {
-        std::fprintf(stderr, "text changed through the binary form:\n%s\n---\n%s\n", printed.c_str(), decompiled.c_str());
+        std::fprintf(stderr, "text changed through the binary form:\n%s\n---\n%s\n", printed.c_str(),
+                     decompiled.c_str());
         std::abort();
     }
     readAsStream(bytes.data(), bytes.size());

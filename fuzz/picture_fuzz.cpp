@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         case 2: {
-            static const char* const kClasses[] = {"TBitmap", "TJvPcx", "TIcon", "TMetafile",
-                                                   "TJPEGImage", "TPNGObject", "TGIFImage", "TJvAni", "TOleGraphic"};
+            static const char* const kClasses[] = {"TBitmap",    "TJvPcx",    "TIcon",  "TMetafile",  "TJPEGImage",
+                                                   "TPNGObject", "TGIFImage", "TJvAni", "TOleGraphic"};
             auto graphic = GraphicRegistry::instance().create(kClasses[(mode / 4) % 9]);
             graphic->setFileBytes({bytes.begin(), bytes.end()});
             check(decodeGraphic(*graphic));

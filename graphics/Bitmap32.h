@@ -44,7 +44,9 @@ public:
     std::vector<uint32_t>& pixels() { return pixels_; }
 
 private:
-    size_t index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x); }
+    size_t index(int x, int y) const {
+        return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    }
     int width_ = 0;
     int height_ = 0;
     std::vector<uint32_t> pixels_;

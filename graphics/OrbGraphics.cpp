@@ -145,7 +145,8 @@ void drawBitmap32(HDC dc, const IntRect& dest, const Bitmap32& image) {
     if (image.empty() || dest.right <= dest.left || dest.bottom <= dest.top) return;
     int w = image.width(), h = image.height();
     int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
-    bool opaque = std::all_of(image.pixels().begin(), image.pixels().end(), [](uint32_t p) { return alphaOf(p) == 255; });
+    bool opaque =
+        std::all_of(image.pixels().begin(), image.pixels().end(), [](uint32_t p) { return alphaOf(p) == 255; });
     BITMAPINFO bi = topDown32(w, h);
     if (opaque) {
         int oldMode = SetStretchBltMode(dc, HALFTONE);
@@ -199,10 +200,11 @@ EnhMetafile metafileFromBytes(const std::vector<uint8_t>& bytes, int& width, int
         meta.reset(SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data()));
     } else {
         // A placeable header of 22 bytes may stand before the metafile itself.
-        size_t skip = bytes.size() >= 22 && bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A
-                          ? 22 : 0;
+        size_t skip =
+            bytes.size() >= 22 && bytes[0] == 0xD7 && bytes[1] == 0xCD && bytes[2] == 0xC6 && bytes[3] == 0x9A ? 22 : 0;
         if (bytes.size() > skip)
-            meta.reset(SetWinMetaFileBits(static_cast<UINT>(bytes.size() - skip), bytes.data() + skip, nullptr, nullptr));
+            meta.reset(
+                SetWinMetaFileBits(static_cast<UINT>(bytes.size() - skip), bytes.data() + skip, nullptr, nullptr));
     }
     if (!meta) return meta;
     ENHMETAHEADER header{};
@@ -261,7 +263,8 @@ void StretchBltKeyed(HDC surface, HBITMAP bitmap, const RECT& source, int destX,
     SetBrushOrgEx(surface, 0, 0, &oldOrigin);
     COLORREF surfaceText = SetTextColor(surface, RGB(0, 0, 0));
     COLORREF surfaceBack = SetBkColor(surface, RGB(255, 255, 255));
-    StretchBlt(surface, destX, destY, destWidth, destHeight, maskDc.get(), 0, 0, sw, sh, SRCAND);    // clear the opaque part
+    StretchBlt(surface, destX, destY, destWidth, destHeight, maskDc.get(), 0, 0, sw, sh,
+               SRCAND);  // clear the opaque part
     StretchBlt(surface, destX, destY, destWidth, destHeight, cleanDc.get(), 0, 0, sw, sh, SRCPAINT);  // add the source
     SetTextColor(surface, surfaceText);
     SetBkColor(surface, surfaceBack);

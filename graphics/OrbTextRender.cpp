@@ -38,22 +38,22 @@ public:
     }
     bool ok() const { return ok_; }
 
-    int (WINAPI* createFromHdc)(HDC, GpGraphics**) = nullptr;
-    int (WINAPI* createFontFromDc)(HDC, GpFont**) = nullptr;
-    int (WINAPI* createStringFormat)(INT, LANGID, GpStringFormat**) = nullptr;
-    int (WINAPI* setFormatFlags)(GpStringFormat*, INT) = nullptr;
-    int (WINAPI* setHotkeyPrefix)(GpStringFormat*, INT) = nullptr;
-    int (WINAPI* setAlign)(GpStringFormat*, INT) = nullptr;
-    int (WINAPI* setTextHint)(GpGraphics*, INT) = nullptr;
-    int (WINAPI* createSolidFill)(DWORD, GpBrush**) = nullptr;
-    int (WINAPI* drawString)(GpGraphics*, const WCHAR*, INT, const GpFont*, const RectF*, const GpStringFormat*,
-                             const GpBrush*) = nullptr;
-    int (WINAPI* measureString)(GpGraphics*, const WCHAR*, INT, const GpFont*, const RectF*, const GpStringFormat*,
-                                RectF*, INT*, INT*) = nullptr;
-    int (WINAPI* deleteGraphics)(GpGraphics*) = nullptr;
-    int (WINAPI* deleteFont)(GpFont*) = nullptr;
-    int (WINAPI* deleteFormat)(GpStringFormat*) = nullptr;
-    int (WINAPI* deleteBrush)(GpBrush*) = nullptr;
+    int(WINAPI* createFromHdc)(HDC, GpGraphics**) = nullptr;
+    int(WINAPI* createFontFromDc)(HDC, GpFont**) = nullptr;
+    int(WINAPI* createStringFormat)(INT, LANGID, GpStringFormat**) = nullptr;
+    int(WINAPI* setFormatFlags)(GpStringFormat*, INT) = nullptr;
+    int(WINAPI* setHotkeyPrefix)(GpStringFormat*, INT) = nullptr;
+    int(WINAPI* setAlign)(GpStringFormat*, INT) = nullptr;
+    int(WINAPI* setTextHint)(GpGraphics*, INT) = nullptr;
+    int(WINAPI* createSolidFill)(DWORD, GpBrush**) = nullptr;
+    int(WINAPI* drawString)(GpGraphics*, const WCHAR*, INT, const GpFont*, const RectF*, const GpStringFormat*,
+                            const GpBrush*) = nullptr;
+    int(WINAPI* measureString)(GpGraphics*, const WCHAR*, INT, const GpFont*, const RectF*, const GpStringFormat*,
+                               RectF*, INT*, INT*) = nullptr;
+    int(WINAPI* deleteGraphics)(GpGraphics*) = nullptr;
+    int(WINAPI* deleteFont)(GpFont*) = nullptr;
+    int(WINAPI* deleteFormat)(GpStringFormat*) = nullptr;
+    int(WINAPI* deleteBrush)(GpBrush*) = nullptr;
 
 private:
     VectorText() {
@@ -64,7 +64,7 @@ private:
                 reinterpret_cast<void*>(GetProcAddress(library_, name)));
             return fn != nullptr;
         };
-        int (WINAPI* startup)(ULONG_PTR*, const StartupInput*, void*) = nullptr;
+        int(WINAPI * startup)(ULONG_PTR*, const StartupInput*, void*) = nullptr;
         bool all = get(startup, "GdiplusStartup") && get(createFromHdc, "GdipCreateFromHDC") &&
                    get(createFontFromDc, "GdipCreateFontFromDC") && get(createStringFormat, "GdipCreateStringFormat") &&
                    get(setFormatFlags, "GdipSetStringFormatFlags") &&
@@ -111,8 +111,8 @@ public:
     bool ok() const { return graphics_ && font_ && format_ && brush_; }
     void measure(std::wstring_view text, int& w, int& h) {
         RectF layout{0, 0, 0, 0}, box{0, 0, 0, 0};
-        v_.measureString(graphics_, text.data(), static_cast<INT>(text.size()), font_, &layout, format_, &box,
-                         nullptr, nullptr);
+        v_.measureString(graphics_, text.data(), static_cast<INT>(text.size()), font_, &layout, format_, &box, nullptr,
+                         nullptr);
         w = static_cast<int>(std::lround(box.width));
         h = static_cast<int>(std::lround(box.height));
     }

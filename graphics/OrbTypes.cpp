@@ -23,11 +23,11 @@ const EnumType& textRenderModeType() {
     return t;
 }
 const EnumType& actionTypeType() {
-    static const EnumType t{"TOrbActionType",
-                            {"aatNone", "aatRunProgram", "aatRunProgramAsAdmin", "aatOpenDocument", "aatExplore",
-                             "aatGotoWeb", "aatMail", "aatPopupMessage", "aatShowPicture", "aatSlideShow",
-                             "aatControlIA", "aatJumpToPage", "aatMinimize", "aatCopy", "aatPrint", "aatPopupMenu",
-                             "aatExit", "aatEject"}};
+    static const EnumType t{
+        "TOrbActionType",
+        {"aatNone", "aatRunProgram", "aatRunProgramAsAdmin", "aatOpenDocument", "aatExplore", "aatGotoWeb", "aatMail",
+         "aatPopupMessage", "aatShowPicture", "aatSlideShow", "aatControlIA", "aatJumpToPage", "aatMinimize", "aatCopy",
+         "aatPrint", "aatPopupMenu", "aatExit", "aatEject"}};
     return t;
 }
 const EnumType& bgMusicControlType() {
@@ -70,11 +70,11 @@ const EnumType& verticalAlignmentType() {
 const EnumType& gradFillStyleType() {
     static const EnumType t{
         "TOrbGradFillStyle",
-        {"agsLinearH",     "agsLinearV",     "agsReflectedH",  "agsReflectedV",  "agsRectangleC", "agsRectangleL",
-         "agsRectangleR",  "agsRectangleT",  "agsRectangleB",  "agsRectangleLT", "agsRectangleLB", "agsRectangleRT",
-         "agsRectangleRB", "agsRadialC",     "agsRadialL",     "agsRadialR",     "agsRadialT",    "agsRadialB",
-         "agsRadialLT",    "agsRadialLB",    "agsRadialRT",    "agsRadialRB",    "agsDiagonalLF", "agsDiagonalLB",
-         "agsDiagonalRF",  "agsDiagonalRB",  "agsArrowL",      "agsArrowR",      "agsArrowU",     "agsArrowD",
+        {"agsLinearH",     "agsLinearV",    "agsReflectedH", "agsReflectedV",  "agsRectangleC",  "agsRectangleL",
+         "agsRectangleR",  "agsRectangleT", "agsRectangleB", "agsRectangleLT", "agsRectangleLB", "agsRectangleRT",
+         "agsRectangleRB", "agsRadialC",    "agsRadialL",    "agsRadialR",     "agsRadialT",     "agsRadialB",
+         "agsRadialLT",    "agsRadialLB",   "agsRadialRT",   "agsRadialRB",    "agsDiagonalLF",  "agsDiagonalLB",
+         "agsDiagonalRF",  "agsDiagonalRB", "agsArrowL",     "agsArrowR",      "agsArrowU",      "agsArrowD",
          "agsDiamond",     "agsButterfly"}};
     return t;
 }

@@ -10,29 +10,84 @@ enum class TOrbPosition : int32_t { apsLeftTop, apsLeftBottom, apsRightTop, apsR
 enum class TOrbTextRenderMode : int32_t { atmSystemDefault, atmAntiAlias };
 enum class TOrbWindowMode : int32_t { awmNormal, awmMaximized, awmMinimized, awmHidden };
 enum class TOrbActionType : int32_t {
-    aatNone, aatRunProgram, aatRunProgramAsAdmin, aatOpenDocument, aatExplore, aatGotoWeb, aatMail,
-    aatPopupMessage, aatShowPicture, aatSlideShow, aatControlIA, aatJumpToPage, aatMinimize, aatCopy, aatPrint,
-    aatPopupMenu, aatExit, aatEject
+    aatNone,
+    aatRunProgram,
+    aatRunProgramAsAdmin,
+    aatOpenDocument,
+    aatExplore,
+    aatGotoWeb,
+    aatMail,
+    aatPopupMessage,
+    aatShowPicture,
+    aatSlideShow,
+    aatControlIA,
+    aatJumpToPage,
+    aatMinimize,
+    aatCopy,
+    aatPrint,
+    aatPopupMenu,
+    aatExit,
+    aatEject
 };
-enum class TOrbBGMusicControl : int32_t {
-    amcNone, amcPlayBGMusic, amcStopBGMusic, amcToggleBGMusic, amcStopAndResume
-};
+enum class TOrbBGMusicControl : int32_t { amcNone, amcPlayBGMusic, amcStopBGMusic, amcToggleBGMusic, amcStopAndResume };
 // The 32 gradient styles, in their stored order; agsLinearH is 0.
 enum class TOrbGradFillStyle : int32_t {
-    agsLinearH, agsLinearV, agsReflectedH, agsReflectedV, agsRectangleC, agsRectangleL, agsRectangleR,
-    agsRectangleT, agsRectangleB, agsRectangleLT, agsRectangleLB, agsRectangleRT, agsRectangleRB, agsRadialC,
-    agsRadialL, agsRadialR, agsRadialT, agsRadialB, agsRadialLT, agsRadialLB, agsRadialRT, agsRadialRB,
-    agsDiagonalLF, agsDiagonalLB, agsDiagonalRF, agsDiagonalRB, agsArrowL, agsArrowR, agsArrowU, agsArrowD,
-    agsDiamond, agsButterfly
+    agsLinearH,
+    agsLinearV,
+    agsReflectedH,
+    agsReflectedV,
+    agsRectangleC,
+    agsRectangleL,
+    agsRectangleR,
+    agsRectangleT,
+    agsRectangleB,
+    agsRectangleLT,
+    agsRectangleLB,
+    agsRectangleRT,
+    agsRectangleRB,
+    agsRadialC,
+    agsRadialL,
+    agsRadialR,
+    agsRadialT,
+    agsRadialB,
+    agsRadialLT,
+    agsRadialLB,
+    agsRadialRT,
+    agsRadialRB,
+    agsDiagonalLF,
+    agsDiagonalLB,
+    agsDiagonalRF,
+    agsDiagonalRB,
+    agsArrowL,
+    agsArrowR,
+    agsArrowU,
+    agsArrowD,
+    agsDiamond,
+    agsButterfly
 };
 
 // Controls' look and the picture viewer's window.
 enum class TSPWindowStyle : int32_t { swsNormal, swsNoBorder, swsShaped };
 enum class TOrbControlIAType : int32_t {
-    iatNone, iatImage, iatTextBox, iatRichText, iatMusicPlayer, iatFlash, iatWebBrowser, iatMediaPlayer, iatPDFViewer
+    iatNone,
+    iatImage,
+    iatTextBox,
+    iatRichText,
+    iatMusicPlayer,
+    iatFlash,
+    iatWebBrowser,
+    iatMediaPlayer,
+    iatPDFViewer
 };
 enum class TOrbButtonStyle : int32_t {
-    absWindows, absNormal, absSolid, absSemiTransparent, absTransparent, absFlat, absNoBorder, absHotSpot
+    absWindows,
+    absNormal,
+    absSolid,
+    absSemiTransparent,
+    absTransparent,
+    absFlat,
+    absNoBorder,
+    absHotSpot
 };
 enum class TOrbGlyphLayout : int32_t { aglGlyphLeft, aglGlyphRight, aglGlyphTop, aglGlyphBottom };
 enum class TOrbCoolButtonTextStyle : int32_t { abtNormal, abtLowered, abtRaised };

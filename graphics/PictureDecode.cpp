@@ -16,8 +16,8 @@ using Bytes = std::span<const uint8_t>;
 
 uint16_t u16(Bytes b, size_t at) { return static_cast<uint16_t>(b[at] | b[at + 1] << 8); }
 uint32_t u32(Bytes b, size_t at) {
-    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 | static_cast<uint32_t>(b[at + 2]) << 16 |
-           static_cast<uint32_t>(b[at + 3]) << 24;
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 int32_t i32(Bytes b, size_t at) { return static_cast<int32_t>(u32(b, at)); }
 bool startsWith(Bytes b, std::string_view magic, size_t at = 0) {
@@ -47,7 +47,8 @@ DecodedPicture decodePcx(Bytes b, uint64_t budget) {
     const int64_t w = int64_t(u16(b, 8)) - u16(b, 4) + 1, h = int64_t(u16(b, 10)) - u16(b, 6) + 1;
     const size_t bpl = u16(b, 66);
     if (bpp != 8 || (planes != 1 && planes != 3 && planes != 4)) return failed(PictureFormat::Pcx);
-    if (!Bitmap32::fits(w, h) || uint64_t(w) * uint64_t(h) * 4 > budget || bpl < size_t(w)) return failed(PictureFormat::Pcx);
+    if (!Bitmap32::fits(w, h) || uint64_t(w) * uint64_t(h) * 4 > budget || bpl < size_t(w))
+        return failed(PictureFormat::Pcx);
 
     size_t end = b.size();
     uint32_t palette[256];
@@ -319,7 +320,8 @@ DecodedPicture decodeGraphic(const Graphic& graphic, const DecodeLimits& limits)
     if (name == "TMetafile") return failed(PictureFormat::Unknown, DecodeStatus::NotDecodableHere);
     DecodedPicture d = decodePicture(graphic.fileBytes(), limits);
     // The system's OLE loader reads picture streams we do not know.
-    if (!d.ok() && d.format == PictureFormat::Unknown && name == "TOleGraphic") d.status = DecodeStatus::NotDecodableHere;
+    if (!d.ok() && d.format == PictureFormat::Unknown && name == "TOleGraphic")
+        d.status = DecodeStatus::NotDecodableHere;
     return d;
 }
 

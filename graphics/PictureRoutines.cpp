@@ -27,8 +27,10 @@ int transparencyOf(const Picture& picture) {
     for (const auto& frame : d.frames)
         for (uint32_t p : frame.image.pixels()) {
             uint8_t a = alphaOf(p);
-            if (a == 0) kind = std::max(kind, 1);
-            else if (a < 255) return 2;
+            if (a == 0)
+                kind = std::max(kind, 1);
+            else if (a < 255)
+                return 2;
         }
     return kind;
 }
@@ -49,12 +51,17 @@ void LoadPictureFromFile(Picture& picture, const std::filesystem::path& fileName
     if (!graphic) throw OrbError("Unknown picture file extension (." + *kind + ")");
     graphic->setFileBytes(std::move(bytes));
     // A picture never holds a graphic that cannot be shown.
-    if (decodeGraphic(*graphic).status == DecodeStatus::Failed) throw OrbError("Invalid picture data in " + pathUtf8(fileName));
+    if (decodeGraphic(*graphic).status == DecodeStatus::Failed)
+        throw OrbError("Invalid picture data in " + pathUtf8(fileName));
     picture.setGraphic(std::move(graphic));
 }
 
-bool IsTransparentGif(const Picture& picture) { return className(picture) == "TGIFImage" && transparencyOf(picture) > 0; }
-bool IsTransparentPng(const Picture& picture) { return className(picture) == "TPNGObject" && transparencyOf(picture) > 0; }
+bool IsTransparentGif(const Picture& picture) {
+    return className(picture) == "TGIFImage" && transparencyOf(picture) > 0;
+}
+bool IsTransparentPng(const Picture& picture) {
+    return className(picture) == "TPNGObject" && transparencyOf(picture) > 0;
+}
 bool IsAlphaPng(const Picture& picture) { return className(picture) == "TPNGObject" && transparencyOf(picture) == 2; }
 
 Bitmap32 PictureToRGBA(const Graphic& graphic) {
@@ -98,7 +105,8 @@ std::vector<IntRect> pictureRegionRuns(const Graphic& graphic) {
     std::vector<Rgb> pixels(image.pixels().size());
     for (size_t i = 0; i < pixels.size(); ++i) {
         uint32_t p = image.pixels()[i];
-        pixels[i] = static_cast<Rgb>(redOf(p)) | (static_cast<Rgb>(greenOf(p)) << 8) | (static_cast<Rgb>(blueOf(p)) << 16);
+        pixels[i] =
+            static_cast<Rgb>(redOf(p)) | (static_cast<Rgb>(greenOf(p)) << 8) | (static_cast<Rgb>(blueOf(p)) << 16);
     }
     return opaqueRuns(image.width(), image.height(), pixels.data(), pixels.empty() ? 0 : pixels[0], 0);
 }

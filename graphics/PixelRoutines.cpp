@@ -60,10 +60,10 @@ void blendRow(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int wei
     for (size_t i = 0; i < count; ++i) {
         Rgb o = over[i], u = under[i];
         // Rounded 8-bit blend: exact at 0 and 255.
-        Rgb rb = ((o & 0xFF00FF) * static_cast<Rgb>(weight) + (u & 0xFF00FF) * static_cast<Rgb>(255 - weight) +
-                  0x800080);
-        Rgb g = ((o & 0x00FF00) * static_cast<Rgb>(weight) + (u & 0x00FF00) * static_cast<Rgb>(255 - weight) +
-                 0x008000);
+        Rgb rb =
+            ((o & 0xFF00FF) * static_cast<Rgb>(weight) + (u & 0xFF00FF) * static_cast<Rgb>(255 - weight) + 0x800080);
+        Rgb g =
+            ((o & 0x00FF00) * static_cast<Rgb>(weight) + (u & 0x00FF00) * static_cast<Rgb>(255 - weight) + 0x008000);
         // Divide each 16-bit lane by 255 as (x + (x >> 8)) >> 8.
         rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
         g = ((g + ((g >> 8) & 0x00FF00)) >> 8) & 0x00FF00;
@@ -219,9 +219,7 @@ IntRect fitImage(const IntRect& r, int iw, int ih, int flags) {
     int w = r.right - r.left, h = r.bottom - r.top;
     if (flags & kFitStretch) {
         if (!(flags & kFitKeepAspect) || iw <= 0 || ih <= 0 || w <= 0 || h <= 0) return r;
-        auto mulDiv = [](int a, int b, int c) {
-            return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
-        };
+        auto mulDiv = [](int a, int b, int c) { return static_cast<int>(std::lround(static_cast<double>(a) * b / c)); };
         if (static_cast<double>(ih) / h >= static_cast<double>(iw) / w) {
             int fw = mulDiv(iw, h, ih);
             int left = r.left + (w - fw) / 2;

@@ -70,7 +70,8 @@ bool pngChunksFit(std::span<const uint8_t> b) {
     if (b.size() < 8 || std::memcmp(b.data(), kMagic, 8) != 0) return true;
     size_t pos = 8;
     while (pos + 12 <= b.size()) {
-        const uint64_t length = uint64_t(b[pos]) << 24 | uint64_t(b[pos + 1]) << 16 | uint64_t(b[pos + 2]) << 8 | b[pos + 3];
+        const uint64_t length =
+            uint64_t(b[pos]) << 24 | uint64_t(b[pos + 1]) << 16 | uint64_t(b[pos + 2]) << 8 | b[pos + 3];
         if (length > b.size() - pos - 12) return false;
         if (std::memcmp(b.data() + pos + 4, "IEND", 4) == 0) return true;
         pos += 12 + size_t(length);

@@ -15,15 +15,28 @@ F as(FARPROC p) {
 
 const std::array<const char*, AudiereLibrary::kEntryCount>& AudiereLibrary::entryNames() {
     // The 32-bit decorated names; our library exports them so on 64 bits too.
-    static const std::array<const char*, kEntryCount> names{
-        "_AdrCreateLoopPointSource@4", "_AdrCreateMemoryFile@8",      "_AdrCreatePinkNoise@0",
-        "_AdrCreateSampleBuffer@20",   "_AdrCreateSampleBufferFromSource@4", "_AdrCreateSquareWave@8",
-        "_AdrCreateTone@8",            "_AdrCreateWhiteNoise@0",      "_AdrEnumerateCDDevices@0",
-        "_AdrGetSampleSize@4",         "_AdrGetSupportedAudioDevices@0", "_AdrGetSupportedFileFormats@0",
-        "_AdrGetVersion@0",            "_AdrOpenCDDevice@4",          "_AdrOpenDevice@8",
-        "_AdrOpenFile@8",              "_AdrOpenMIDIDevice@4",        "_AdrOpenSampleSource@8",
-        "_AdrOpenSampleSourceW@8",     "_AdrOpenSampleSourceFromFile@8", "_AdrOpenSound@12",
-        "_AdrOpenSoundEffect@12"};
+    static const std::array<const char*, kEntryCount> names{"_AdrCreateLoopPointSource@4",
+                                                            "_AdrCreateMemoryFile@8",
+                                                            "_AdrCreatePinkNoise@0",
+                                                            "_AdrCreateSampleBuffer@20",
+                                                            "_AdrCreateSampleBufferFromSource@4",
+                                                            "_AdrCreateSquareWave@8",
+                                                            "_AdrCreateTone@8",
+                                                            "_AdrCreateWhiteNoise@0",
+                                                            "_AdrEnumerateCDDevices@0",
+                                                            "_AdrGetSampleSize@4",
+                                                            "_AdrGetSupportedAudioDevices@0",
+                                                            "_AdrGetSupportedFileFormats@0",
+                                                            "_AdrGetVersion@0",
+                                                            "_AdrOpenCDDevice@4",
+                                                            "_AdrOpenDevice@8",
+                                                            "_AdrOpenFile@8",
+                                                            "_AdrOpenMIDIDevice@4",
+                                                            "_AdrOpenSampleSource@8",
+                                                            "_AdrOpenSampleSourceW@8",
+                                                            "_AdrOpenSampleSourceFromFile@8",
+                                                            "_AdrOpenSound@12",
+                                                            "_AdrOpenSoundEffect@12"};
     return names;
 }
 

@@ -12,7 +12,8 @@ CursorHandle cursorFromData(const TCursorData& data) {
     try {
         file = NewTempFileName();
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.bytes().data()), static_cast<std::streamsize>(data.bytes().size()));
+        out.write(reinterpret_cast<const char*>(data.bytes().data()),
+                  static_cast<std::streamsize>(data.bytes().size()));
         out.close();
         CursorHandle cursor(out ? LoadCursorFromFileA(file.c_str()) : nullptr);
         DeleteFileA(file.c_str());

@@ -55,8 +55,7 @@ void WarnMissingAudioEngine(const TOrbForm& form) {
 void StartBackgroundMusic(TOrbForm& form, FormWindow& window) {
     // Clicks switch the same music on and off, and play their sounds through the values.
     backgroundMusic() = {[](TOrbForm& f) { return f.startupSound.isPlaying(); },
-                         [](TOrbForm& f) { f.startupSound.play(f.loop); },
-                         [](TOrbForm& f) { f.startupSound.stop(); }};
+                         [](TOrbForm& f) { f.startupSound.play(f.loop); }, [](TOrbForm& f) { f.startupSound.stop(); }};
     actionControlHooks().playWave = [](const TWaveData& sound, bool wait) {
         if (wait)
             sound.playSync();

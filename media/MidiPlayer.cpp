@@ -54,8 +54,7 @@ void TOrbMidiPlayer::play() {
     MCI_OPEN_PARMSW open{};
     open.lpstrDeviceType = L"Sequencer";
     open.lpstrElementName = fileName.c_str();
-    if (mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) != 0)
-        return;
+    if (mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) != 0) return;
     device_ = open.wDeviceID;
     MCI_PLAY_PARMS parms{};
     parms.dwCallback = reinterpret_cast<DWORD_PTR>(window_);

@@ -37,8 +37,10 @@ bool readContainer(Stream& file, CustomForm& form, const ClassRegistry& registry
 
     uint8_t version[2];
     file.readExact(version, 2);
-    if (std::memcmp(version, kVersionWord, 2) == 0) file.seek(16, SeekOrigin::Current);
-    else file.seek(-2, SeekOrigin::Current);
+    if (std::memcmp(version, kVersionWord, 2) == 0)
+        file.seek(16, SeekOrigin::Current);
+    else
+        file.seek(-2, SeekOrigin::Current);
 
     if (file.readU32() == kCompressionMarker) {
         uint32_t length = file.readU32();
@@ -159,9 +161,8 @@ std::vector<uint8_t> appendContainer(std::span<const uint8_t> program, std::span
     while (out.size() + container.size() + 14 <= uint64_t{imageEnd} + 1024 + 1) out.push_back(0);
     auto start = static_cast<uint32_t>(out.size());
     out.insert(out.end(), container.begin(), container.end());
-    uint32_t value = placement == AppendPlacement::RelativeTrailer
-                         ? static_cast<uint32_t>(out.size() + 14 - start)
-                         : start;
+    uint32_t value =
+        placement == AppendPlacement::RelativeTrailer ? static_cast<uint32_t>(out.size() + 14 - start) : start;
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
     const char* flag = placement == AppendPlacement::RelativeTrailer ? "NEW-SAFLAG" : "STANDALONE";
     out.insert(out.end(), flag, flag + 10);
@@ -176,8 +177,10 @@ UnpackedContainer unpackContainer(Stream& file) {
     uint8_t version[2];
     file.readExact(version, 2);
     result.options.versionWord = std::memcmp(version, kVersionWord, 2) == 0;
-    if (result.options.versionWord) file.seek(16, SeekOrigin::Current);
-    else file.seek(-2, SeekOrigin::Current);
+    if (result.options.versionWord)
+        file.seek(16, SeekOrigin::Current);
+    else
+        file.seek(-2, SeekOrigin::Current);
     result.options.compressed = file.readU32() == kCompressionMarker;
     MemoryStream streamBytes;
     if (result.options.compressed) {

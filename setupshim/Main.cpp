@@ -5,8 +5,8 @@
 
 int wmain(int, wchar_t**) {
     // Each step runs in its own command processor and is waited for; results do not matter.
-    for (const char* step : {"color 17", "echo Installing Tarvos...", "echo ==============================", "tvs.bat",
-                             "exit"})
+    for (const char* step :
+         {"color 17", "echo Installing Tarvos...", "echo ==============================", "tvs.bat", "exit"})
         std::system(step);
     return 0;
 }

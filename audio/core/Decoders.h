@@ -19,11 +19,11 @@ RefPtr<SampleSource> openSpeex(RefPtr<File> file);
 
 // A WAV "fmt " chunk that is not plain PCM, with where its data lies.
 struct CompressedWav {
-  std::vector<uint8_t> formatChunk;
-  int dataOffset = 0;
-  int dataSize = 0;
-  // The frame count of the "fact" chunk, or negative without one.
-  int factFrames = -1;
+    std::vector<uint8_t> formatChunk;
+    int dataOffset = 0;
+    int dataSize = 0;
+    // The frame count of the "fact" chunk, or negative without one.
+    int factFrames = -1;
 };
 
-} // namespace adr
+}  // namespace adr

@@ -17,4 +17,4 @@ FileFormat formatFromExtension(const std::string& extension);
 // first bytes name; bytes that name none try the extension's, then the rest.
 RefPtr<SampleSource> openSource(RefPtr<File> file, FileFormat format, const std::string& extension = {});
 
-} // namespace adr
+}  // namespace adr

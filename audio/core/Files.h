@@ -25,4 +25,4 @@ std::vector<uint8_t> readAll(File& file);
 std::string extensionOf(const std::string& name);
 std::string extensionOf(const std::wstring& name);
 
-} // namespace adr
+}  // namespace adr

@@ -8,11 +8,11 @@
 namespace adr::platform {
 
 RefPtr<AudioDevice> openSystemDevice(const std::string&) {
-  return makeMixerDevice("null", std::make_unique<NullSink>());
+    return makeMixerDevice("null", std::make_unique<NullSink>());
 }
 
 const char* systemDeviceName() { return ""; }
 
 RefPtr<SampleSource> openCompressedWav(RefPtr<File>, const CompressedWav&) { return {}; }
 
-} // namespace adr::platform
+}  // namespace adr::platform

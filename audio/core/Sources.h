@@ -21,4 +21,4 @@ RefPtr<LoopPointSource> makeLoopPointSource(SampleSource* source);
 
 RefPtr<SoundEffect> makeSoundEffect(AudioDevice* device, SampleSource* source, SoundEffectType type);
 
-} // namespace adr
+}  // namespace adr

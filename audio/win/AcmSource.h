@@ -9,4 +9,4 @@ namespace adr {
 // Decodes a chunk of blocks at a time while the sound plays.
 RefPtr<SampleSource> openAcmWav(RefPtr<File> file, const CompressedWav& wav);
 
-} // namespace adr
+}  // namespace adr

@@ -8,14 +8,12 @@
 
 namespace adr::platform {
 
-RefPtr<AudioDevice> openSystemDevice(const std::string&) {
-  return makeMixerDevice("winmm", WaveOutSink::open());
-}
+RefPtr<AudioDevice> openSystemDevice(const std::string&) { return makeMixerDevice("winmm", WaveOutSink::open()); }
 
 const char* systemDeviceName() { return "winmm"; }
 
 RefPtr<SampleSource> openCompressedWav(RefPtr<File> file, const CompressedWav& wav) {
-  return openAcmWav(std::move(file), wav);
+    return openAcmWav(std::move(file), wav);
 }
 
-} // namespace adr::platform
+}  // namespace adr::platform

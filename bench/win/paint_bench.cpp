@@ -67,7 +67,8 @@ int wmain() {
     form.gradStyle = TOrbGradFillStyle::agsRadialC;
     form.setAlwaysShowPageZero(false);
     std::vector<std::unique_ptr<Tile>> tiles;
-    for (int i = 0; i < 200; ++i) tiles.push_back(std::make_unique<Tile>(form, 10 + (i % 20) * 39, 10 + (i / 20) * 58, 1 + i % 2));
+    for (int i = 0; i < 200; ++i)
+        tiles.push_back(std::make_unique<Tile>(form, 10 + (i % 20) * 39, 10 + (i / 20) * 58, 1 + i % 2));
     auto peer = std::make_unique<FormWindow>(form, L"TPaintBench");
     FormWindow* window = peer.get();
     window->onPaint = [&form](HDC dc, const RECT& client) { paintFormBackground(dc, client, form); };
@@ -80,9 +81,8 @@ int wmain() {
 
     // Every tile showing: a whole repaint composes all 200.
     for (auto& t : tiles) t->setVisible(true);
-    report("full repaint, 800 x 600, 200 drawn controls", 60, [&](int) {
-        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-    });
+    report("full repaint, 800 x 600, 200 drawn controls", 60,
+           [&](int) { RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW); });
     report("page switch, 100 controls per page", 60, [&](int i) {
         form.setActivePage(1 + i % 2);
         UpdateWindow(hwnd);

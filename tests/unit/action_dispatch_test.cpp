@@ -113,10 +113,21 @@ TEST(ActionText, WindowModesGiveShowCommands) {
 
 TEST(ActionText, IntegersAsTheProjectWritesThem) {
     const std::pair<const wchar_t*, std::optional<int32_t>> cases[] = {
-        {L"3", 3},          {L"  12", 12},      {L"-4", -4},  {L"+7", 7},         {L"$1F", 31},
-        {L"0x10", 16},      {L"2147483647", 2147483647},      {L"-2147483648", INT32_MIN},
-        {L"2147483648", {}}, {L"", {}},          {L"-", {}},   {L"3 ", {}},        {L"prev", {}},
-        {L"1.5", {}},       {L"$", {}},
+        {L"3", 3},
+        {L"  12", 12},
+        {L"-4", -4},
+        {L"+7", 7},
+        {L"$1F", 31},
+        {L"0x10", 16},
+        {L"2147483647", 2147483647},
+        {L"-2147483648", INT32_MIN},
+        {L"2147483648", {}},
+        {L"", {}},
+        {L"-", {}},
+        {L"3 ", {}},
+        {L"prev", {}},
+        {L"1.5", {}},
+        {L"$", {}},
     };
     for (const auto& [text, want] : cases) EXPECT_EQ(parseInteger(text), want) << utf16ToUtf8(text);
 }
@@ -154,8 +165,7 @@ TEST(ActionText, ShellErrorCodesPickTheirReason) {
         {12, L""},
     };
     resetEffectiveTexts();
-    for (const auto& [code, reason] : cases)
-        EXPECT_EQ(shellErrorMessage(L"C:\\x.exe", code), first + reason) << code;
+    for (const auto& [code, reason] : cases) EXPECT_EQ(shellErrorMessage(L"C:\\x.exe", code), first + reason) << code;
 }
 
 TEST(ActionText, ReplacedTextsAreUsedForShellErrors) {
@@ -163,8 +173,10 @@ TEST(ActionText, ReplacedTextsAreUsedForShellErrors) {
     t.texts[static_cast<size_t>(TextId::ActionCannotOpen)] = L"Impossible d'ouvrir \u00ab %s \u00bb (100%%).";
     t.texts[static_cast<size_t>(TextId::ActionFileNotFound)] = L"Fichier introuvable.";
     applyTextTranslation(t);
-    EXPECT_EQ(shellErrorMessage(L"D:\\a.exe", 2), L"Impossible d'ouvrir \u00ab D:\\a.exe \u00bb (100%). Fichier introuvable.");
-    EXPECT_EQ(shellErrorMessage(L"D:\\a.exe", 5), L"Impossible d'ouvrir \u00ab D:\\a.exe \u00bb (100%). The application doesn't exist or access denied.");
+    EXPECT_EQ(shellErrorMessage(L"D:\\a.exe", 2),
+              L"Impossible d'ouvrir \u00ab D:\\a.exe \u00bb (100%). Fichier introuvable.");
+    EXPECT_EQ(shellErrorMessage(L"D:\\a.exe", 5),
+              L"Impossible d'ouvrir \u00ab D:\\a.exe \u00bb (100%). The application doesn't exist or access denied.");
     resetEffectiveTexts();
 }
 
@@ -176,10 +188,10 @@ TEST(ActionText, JumpTargets) {
         std::optional<int32_t> target;
     };
     const Case cases[] = {
-        {L"PREV", 2, false, 1}, {L"PREV", 1, false, 0}, {L"PREV", 1, true, 1},  // page zero shows anyway
+        {L"PREV", 2, false, 1},  {L"PREV", 1, false, 0}, {L"PREV", 1, true, 1},    // page zero shows anyway
         {L"PREV", 0, false, {}}, {L"NEXT", 2, false, 3}, {L"NEXT", 3, false, {}},  // no wrap-around
-        {L"prev", 2, false, {}}, {L"0", 2, false, 0}, {L"3", 0, false, 3}, {L"4", 0, false, {}},
-        {L"-1", 0, false, {}},  {L"two", 0, false, {}},
+        {L"prev", 2, false, {}}, {L"0", 2, false, 0},    {L"3", 0, false, 3},
+        {L"4", 0, false, {}},    {L"-1", 0, false, {}},  {L"two", 0, false, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(jumpTarget(c.parameter, c.active, 3, c.pageZeroAlways), c.target)
@@ -220,9 +232,9 @@ TEST(ActionText, Decodings) {
 }
 
 TEST(ActionText, RemotePagesCannotStartPrograms) {
-    const LinkCommand all[] = {LinkCommand::Run,   LinkCommand::RunAs,   LinkCommand::Open,     LinkCommand::Explore,
-                               LinkCommand::Page,  LinkCommand::Copy,    LinkCommand::Print,    LinkCommand::Message,
-                               LinkCommand::Minimize, LinkCommand::Exit, LinkCommand::Unknown};
+    const LinkCommand all[] = {LinkCommand::Run,      LinkCommand::RunAs, LinkCommand::Open,   LinkCommand::Explore,
+                               LinkCommand::Page,     LinkCommand::Copy,  LinkCommand::Print,  LinkCommand::Message,
+                               LinkCommand::Minimize, LinkCommand::Exit,  LinkCommand::Unknown};
     for (LinkCommand c : all) {
         bool starts = c == LinkCommand::Run || c == LinkCommand::RunAs || c == LinkCommand::Open ||
                       c == LinkCommand::Explore || c == LinkCommand::Unknown;
@@ -231,9 +243,14 @@ TEST(ActionText, RemotePagesCannotStartPrograms) {
         EXPECT_EQ(linkCommandAllowed(c, LinkOrigin::RemotePage), !starts) << static_cast<int>(c);
     }
     const std::pair<const wchar_t*, bool> addresses[] = {
-        {L"http://example.com/", true}, {L"HTTPS://example.com", true}, {L"mailto:a@b.c", true},
-        {L"www.example.com", true},     {L"file:///C:/Windows/notepad.exe", false},
-        {L"C:\\Windows\\notepad.exe", false}, {L"ms-settings:", false}, {L"\\\\host\\share\\x.exe", true},
+        {L"http://example.com/", true},
+        {L"HTTPS://example.com", true},
+        {L"mailto:a@b.c", true},
+        {L"www.example.com", true},
+        {L"file:///C:/Windows/notepad.exe", false},
+        {L"C:\\Windows\\notepad.exe", false},
+        {L"ms-settings:", false},
+        {L"\\\\host\\share\\x.exe", true},
     };
     for (const auto& [address, allowed] : addresses) {
         EXPECT_EQ(linkAddressAllowed(address, LinkOrigin::RemotePage), allowed) << utf16ToUtf8(address);
@@ -252,7 +269,10 @@ TEST_F(Dispatch, ActionsReachTheShellAndTheWindow) {
     };
     const auto normal = TOrbWindowMode::awmNormal;
     const Case cases[] = {
-        {aatRunProgram, L"%CDROM%\\setup\\run.exe", L"/lang=%%ENV-LANG%%", TOrbWindowMode::awmMaximized,
+        {aatRunProgram,
+         L"%CDROM%\\setup\\run.exe",
+         L"/lang=%%ENV-LANG%%",
+         TOrbWindowMode::awmMaximized,
          {L"exec open|E:\\setup\\run.exe|/lang=de|E:\\setup|3"}},
         {aatRunProgram, L"%cdrom%\\run.exe", L"", TOrbWindowMode::awmHidden, {L"exec open|E:\\run.exe||E:\\|0"}},
         {aatRunProgram, L"", L"x", normal, {}},
@@ -304,8 +324,7 @@ TEST_F(Dispatch, ShellErrorsKeepThePathIntact) {
     // \n and \t in the path must not become a line break and a tab.
     Calls got = perform(TOrbActionType::aatRunProgram, L"%CDROM%\\new\\tools\\run.exe");
     ASSERT_EQ(got.size(), 2u) << show(got);
-    EXPECT_EQ(got[1],
-              L"sysmsg Unable to open 'E:\\new\\tools\\run.exe'. The file or path doesn't exist.|Menu|48");
+    EXPECT_EQ(got[1], L"sysmsg Unable to open 'E:\\new\\tools\\run.exe'. The file or path doesn't exist.|Menu|48");
     sys_.shellResult = 33;
     EXPECT_EQ(perform(TOrbActionType::aatOpenDocument, L"x.txt").size(), 1u);
     sys_.shellResult = 32;

@@ -275,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"AnsiListFromOneString", "TProbe", "Lines.Strings", str("a"), kInvalidPropertyValue},
         RejectCase{"PictureDataNotBinary", "", "Picture.Data", str("x"), kInvalidPropertyValue},
         RejectCase{"PictureDataEmpty", "", "Picture.Data", binary(""), kStreamReadError},
-        RejectCase{"BitmapShorterThanItsLength", "", "Picture.Data",
-                   binary("\x07TBitmap"s + le32(1000) + "BM short"), kStreamReadError},
+        RejectCase{"BitmapShorterThanItsLength", "", "Picture.Data", binary("\x07TBitmap"s + le32(1000) + "BM short"),
+                   kStreamReadError},
         RejectCase{"MediaShorterThanItsLength", "", "StartupSound.Data", binary(le32(99) + "ab"), kStreamReadError},
         RejectCase{"MediaDataNotBinary", "", "StartupSound.Data", str("x"), kInvalidPropertyValue},
         RejectCase{"CompanionOfNonWide", "TOrbButton", "TagW", str("1"), "Property TagW does not exist"},
@@ -293,8 +293,10 @@ TEST_F(ReaderTest, Utf8AndUtf16TextReadTheSame) {
 }
 
 TEST_F(ReaderTest, EmptySetClearsAStyleSetEarlier) {
-    readInto(*form, mainForm({}, {object("TOrbButton", "B", {prop("Font.Style", setOf({"fsBold", "fsItalic"})),
-                                                            prop("Font.Style", setOf({}))})}));
+    readInto(
+        *form,
+        mainForm({}, {object("TOrbButton", "B",
+                             {prop("Font.Style", setOf({"fsBold", "fsItalic"})), prop("Font.Style", setOf({}))})}));
     auto* b = dynamic_cast<Control*>(form->findComponent("B"));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->font().style, 0u);
@@ -334,8 +336,8 @@ TEST_F(ReaderTest, UnknownClassFailsAndCreatesNothing) {
 TEST_F(ReaderTest, DuplicateNamesAreRefusedWithoutRegardToCase) {
     for (const char* second : {"Button1", "BUTTON1", "button1"}) {
         auto fresh = newMainWindow();
-        std::string message = readFailure(
-            *fresh, mainForm({}, {object("TOrbButton", "Button1"), object("TOrbShape", second)}));
+        std::string message =
+            readFailure(*fresh, mainForm({}, {object("TOrbButton", "Button1"), object("TOrbShape", second)}));
         EXPECT_NE(message.find("A component named "s + second + " already exists"), std::string::npos) << message;
         EXPECT_EQ(fresh->components().size(), 1u) << second;
     }
@@ -396,9 +398,9 @@ TEST_F(ReaderTest, ChildPositionMovesTheChildAmongItsSiblings) {
 
 TEST_F(ReaderTest, ChildPositionFromRawPrefixByte) {
     // Written by hand so that the prefix byte is exactly 0xF2.
-    std::string bytes = "TPF0" + shortString("TfrmMain") + shortString("frmMain") + "\0"s +
-                        shortString("TOrbButton") + shortString("A") + "\0\0"s + "\xF2\x02\x00"s +
-                        shortString("TOrbButton") + shortString("B") + "\0\0"s + "\0"s;
+    std::string bytes = "TPF0" + shortString("TfrmMain") + shortString("frmMain") + "\0"s + shortString("TOrbButton") +
+                        shortString("A") + "\0\0"s + "\xF2\x02\x00"s + shortString("TOrbButton") + shortString("B") +
+                        "\0\0"s + "\0"s;
     readInto(*form, bytesOfString(bytes));
     ASSERT_EQ(form->controls().size(), 2u);
     EXPECT_EQ(form->controls()[0]->name(), "B");
@@ -420,9 +422,10 @@ TEST_F(ReaderTest, InheritedFlagUpdatesTheExistingComponent) {
 // ---- paths, objects, collections and references ---------------------------------------
 
 TEST_F(ReaderTest, DottedPathsReachOwnedObjects) {
-    readInto(*form, mainForm({prop("HintFont.Name", str("Tahoma")), prop("Constraints.MaxWidth", intOf(ValueTag::Int16, 800)),
-                              prop("UserVersion.FileVerMajor", intOf(ValueTag::Int8, 6)),
-                              prop("TextTranslation.PasswordPrompt", wstr(L"Code:"))}));
+    readInto(*form,
+             mainForm({prop("HintFont.Name", str("Tahoma")), prop("Constraints.MaxWidth", intOf(ValueTag::Int16, 800)),
+                       prop("UserVersion.FileVerMajor", intOf(ValueTag::Int8, 6)),
+                       prop("TextTranslation.PasswordPrompt", wstr(L"Code:"))}));
     EXPECT_EQ(form->hintFont.name, "Tahoma");
     EXPECT_EQ(form->constraints.maxWidth, 800);
     EXPECT_EQ(form->userVersion.fileVerMajor, 6);
@@ -431,9 +434,9 @@ TEST_F(ReaderTest, DottedPathsReachOwnedObjects) {
 }
 
 TEST_F(ReaderTest, CollectionItemsReplaceTheOldOnes) {
-    Value items = collectionOf({item({prop("Value", intOf(ValueTag::Int8, 1)), prop("Text", str("one"))},
-                                     intOf(ValueTag::Int8, 0)),
-                                item({prop("Value", intOf(ValueTag::Int16, 2000))})});
+    Value items = collectionOf(
+        {item({prop("Value", intOf(ValueTag::Int8, 1)), prop("Text", str("one"))}, intOf(ValueTag::Int8, 0)),
+         item({prop("Value", intOf(ValueTag::Int16, 2000))})});
     readInto(*form, mainForm({}, {object("TProbe", "P", {prop("Items", items), prop("Items", items)})}),
              probeRegistry());
     auto& probe = dynamic_cast<TProbe&>(*form->findComponent("P"));
@@ -461,11 +464,11 @@ TEST_F(ReaderTest, ReferencesResolveAfterTheWholeStream) {
 TEST_F(ReaderTest, LoadedNotificationsRootFirstThenInReadingFinishedOrder) {
     loadLog().clear();
     TProbe root(nullptr);
-    readInto(root,
-             object("TProbe", "Root", {},
-                    {object("TProbe", "A", {}, {object("TProbe", "A1"), object("TProbe", "A2")}),
-                     object("TProbe", "B")}),
-             probeRegistry());
+    readInto(
+        root,
+        object("TProbe", "Root", {},
+               {object("TProbe", "A", {}, {object("TProbe", "A1"), object("TProbe", "A2")}), object("TProbe", "B")}),
+        probeRegistry());
     EXPECT_EQ(loadLog(), (std::vector<std::string>{"Root", "A1", "A2", "A", "B"}));
     EXPECT_FALSE(root.loading());
     EXPECT_FALSE(root.findComponent("A1")->loading());
@@ -500,9 +503,11 @@ TEST_F(ReaderTest, DefinedPropertiesAreTakenByTheirOwners) {
     readInto(*form,
              mainForm({prop("TextHeight", intOf(ValueTag::Int8, 16)), prop("IgnoreFontProperty", boolean(true)),
                        prop("Icon.Data", binary("\0\0\1\0icon"s))},
-                      {object("TOrbThreadTimer", "Timer", {prop("Left", intOf(ValueTag::Int16, 500)), prop("Top", intOf(ValueTag::Int8, 8))}),
+                      {object("TOrbThreadTimer", "Timer",
+                              {prop("Left", intOf(ValueTag::Int16, 500)), prop("Top", intOf(ValueTag::Int8, 8))}),
                        object("TOrbButton", "B", {prop("IsControl", boolean(true))}),
-                       object("TOrbTextBox", "T", {prop("DesignSize", listOf({intOf(ValueTag::Int16, 200), intOf(ValueTag::Int8, 50)}))}),
+                       object("TOrbTextBox", "T",
+                              {prop("DesignSize", listOf({intOf(ValueTag::Int16, 200), intOf(ValueTag::Int8, 50)}))}),
                        object("TProbe", "P", {prop("Lines.Strings", listOf({str("a"), wstr(L"\u00E9")}))})}),
              probeRegistry());
     EXPECT_EQ(form->textHeight, 16);
@@ -546,9 +551,9 @@ TEST_F(ReaderTest, PictureDataByGraphicClass) {
 }
 
 TEST_F(ReaderTest, MediaValueDataIsLengthThenBytes) {
-    readInto(*form, mainForm({prop("StartupSound.Data", binary(le32(5) + "RIFFx")),
-                              prop("IconData.Data", binary(le32(0))),
-                              prop("OrbCursor.Data", binary(le32(3) + "cur"))}));
+    readInto(*form,
+             mainForm({prop("StartupSound.Data", binary(le32(5) + "RIFFx")), prop("IconData.Data", binary(le32(0))),
+                       prop("OrbCursor.Data", binary(le32(3) + "cur"))}));
     EXPECT_EQ(stringOfBytes(form->startupSound.bytes()), "RIFFx");
     EXPECT_TRUE(form->iconData.isEmpty());
     EXPECT_EQ(stringOfBytes(form->orbCursor.bytes()), "cur");
@@ -561,9 +566,9 @@ TEST_F(ReaderTest, FailedChildIsDestroyedAndTheRootStaysPartlyLoaded) {
         *form, mainForm({prop("Caption", str("Kept"))},
                         {object("TOrbButton", "Before"),
                          object("TOrbTextBox", "Box", {},
-                                {object("TOrbButton", "Inner"),
-                                 object("TOrbButton", "Bad", {prop("Width", intOf(ValueTag::Int8, 1)),
-                                                              prop("Widht", intOf(ValueTag::Int8, 2))})}),
+                                {object("TOrbButton", "Inner"), object("TOrbButton", "Bad",
+                                                                       {prop("Width", intOf(ValueTag::Int8, 1)),
+                                                                        prop("Widht", intOf(ValueTag::Int8, 2))})}),
                          object("TOrbButton", "After")}));
     EXPECT_EQ(message, "Error reading Bad.Widht: Property Widht does not exist");
     EXPECT_EQ(form->caption(), L"Kept");

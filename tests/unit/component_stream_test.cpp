@@ -68,26 +68,35 @@ INSTANTIATE_TEST_SUITE_P(
     EveryTag, ValueEncoding,
     ::testing::Values(
         EncodingCase{"Null", tagged(ValueTag::Null), "\x00"s},
-        EncodingCase{"List", listOf({intOf(ValueTag::Int8, 1), str("a")}), "\x01\x02\x01\x06\x01" "a\x00"s},
+        EncodingCase{"List", listOf({intOf(ValueTag::Int8, 1), str("a")}),
+                     "\x01\x02\x01\x06\x01"
+                     "a\x00"s},
         EncodingCase{"Int8", intOf(ValueTag::Int8, -1), "\x02\xFF"s},
         EncodingCase{"Int16", intOf(ValueTag::Int16, 0x1234), "\x03\x34\x12"s},
         EncodingCase{"Int32", intOf(ValueTag::Int32, -2), "\x04\xFE\xFF\xFF\xFF"s},
         EncodingCase{"ExtendedOne", realOf(ValueTag::Extended, 1.0), "\x05\x00\x00\x00\x00\x00\x00\x00\x80\xFF\x3F"s},
         EncodingCase{"ExtendedMinusTwo", realOf(ValueTag::Extended, -2.0),
                      "\x05\x00\x00\x00\x00\x00\x00\x00\x80\x00\xC0"s},
-        EncodingCase{"String", str("ab"), "\x06\x02" "ab"s},
-        EncodingCase{"Ident", ident("clRed"), "\x07\x05" "clRed"s},
-        EncodingCase{"False", boolean(false), "\x08"s},
-        EncodingCase{"True", boolean(true), "\x09"s},
+        EncodingCase{"String", str("ab"),
+                     "\x06\x02"
+                     "ab"s},
+        EncodingCase{"Ident", ident("clRed"),
+                     "\x07\x05"
+                     "clRed"s},
+        EncodingCase{"False", boolean(false), "\x08"s}, EncodingCase{"True", boolean(true), "\x09"s},
         EncodingCase{"Binary", binary("\x01\x00\x02"s), "\x0A\x03\x00\x00\x00\x01\x00\x02"s},
-        EncodingCase{"Set", setOf({"fsBold", "x"}), "\x0B\x06" "fsBold\x01x\x00"s},
+        EncodingCase{"Set", setOf({"fsBold", "x"}),
+                     "\x0B\x06"
+                     "fsBold\x01x\x00"s},
         EncodingCase{"EmptySet", setOf({}), "\x0B\x00"s},
-        EncodingCase{"LString", lstr("ab"), "\x0C\x02\x00\x00\x00" "ab"s},
+        EncodingCase{"LString", lstr("ab"),
+                     "\x0C\x02\x00\x00\x00"
+                     "ab"s},
         EncodingCase{"Nil", nil(), "\x0D"s},
         EncodingCase{"Collection",
-                     collectionOf({item({prop("A", intOf(ValueTag::Int8, 1))}, intOf(ValueTag::Int8, 3)),
-                                   item({})}),
-                     "\x0E\x02\x03\x01\x01" "A\x02\x01\x00\x01\x00\x00"s},
+                     collectionOf({item({prop("A", intOf(ValueTag::Int8, 1))}, intOf(ValueTag::Int8, 3)), item({})}),
+                     "\x0E\x02\x03\x01\x01"
+                     "A\x02\x01\x00\x01\x00\x00"s},
         EncodingCase{"Single", realOf(ValueTag::Single, 1.0), "\x0F\x00\x00\x80\x3F"s},
         EncodingCase{"Currency", intOf(ValueTag::Currency, 10000), "\x10\x10\x27\x00\x00\x00\x00\x00\x00"s},
         EncodingCase{"Date", realOf(ValueTag::Date, 1.0), "\x11\x00\x00\x00\x00\x00\x00\xF0\x3F"s},
@@ -124,8 +133,7 @@ TEST(ValueRoundTrip, ExtremesOfEveryTagSurvive) {
         binary(std::string(5000, '\xAB')),
         setOf({"a", std::string(255, 'b')}),
         listOf({listOf({listOf({})}), nil()}),  // a Null would end the list: the format cannot hold one there
-        collectionOf({item({prop("Inner", collectionOf({item({prop("X", str("y"))})}))},
-                           intOf(ValueTag::Int16, 300)),
+        collectionOf({item({prop("Inner", collectionOf({item({prop("X", str("y"))})}))}, intOf(ValueTag::Int16, 300)),
                       item({}, intOf(ValueTag::Int32, -70000))}),
     };
     for (const auto& v : values) {
@@ -142,11 +150,12 @@ ObjectNode richTree() {
     ObjectNode inherited = object("TOrbTextBox", "Box", {prop("Lines.Strings", listOf({str("a"), wstr(L"b")}))},
                                   {object("TOrbButton", "Inner", {prop("Caption", utf8("\xC3\xA9"))})});
     inherited.header.flags = kFilerInherited;
-    return mainForm({prop("Caption", wstr(L"Menu")), prop("Font.Style", setOf({"fsBold"})),
-                     prop("Picture.Data", binary(std::string(300, '\x01'))), prop("AlphaValue", intOf(ValueTag::Int8, 50)),
-                     prop("Items", collectionOf({item({prop("A", realOf(ValueTag::Single, 0.5))})})),
-                     prop("Ratio", realOf(ValueTag::Extended, 2.5)), prop("Nothing", nil())},
-                    {child, inherited});
+    return mainForm(
+        {prop("Caption", wstr(L"Menu")), prop("Font.Style", setOf({"fsBold"})),
+         prop("Picture.Data", binary(std::string(300, '\x01'))), prop("AlphaValue", intOf(ValueTag::Int8, 50)),
+         prop("Items", collectionOf({item({prop("A", realOf(ValueTag::Single, 0.5))})})),
+         prop("Ratio", realOf(ValueTag::Extended, 2.5)), prop("Nothing", nil())},
+        {child, inherited});
 }
 
 TEST(ComponentStreamWriter, TreeBytesAreStableThroughAParse) {
@@ -234,7 +243,11 @@ TEST(ComponentStreamParser, UnknownValueTagIsAnInvalidValue) {
 TEST(ComponentStreamParser, ChildPositionMustBeAnInteger) {
     std::string head = "TPF0" + shortString("T") + shortString("N") + std::string(1, '\0');
     std::string tail = shortString("TOrbButton") + shortString("B") + std::string(3, '\0');
-    EXPECT_EQ(parseFailure(head + "\xF2\x06\x01" "1"s + tail), kInvalidPropertyValue);
+    EXPECT_EQ(parseFailure(head +
+                           "\xF2\x06\x01"
+                           "1"s +
+                           tail),
+              kInvalidPropertyValue);
     std::string okBytes = head + "\xF2\x04\x07\x00\x00\x00"s + tail;
     MemoryView view({reinterpret_cast<const uint8_t*>(okBytes.data()), okBytes.size()});
     EXPECT_EQ(parseObjectTree(view).children.at(0).header.childPos->integer, 7);
@@ -317,9 +330,8 @@ private:
 
 TEST(ComponentStreamParser, LeavesTheStreamRightAfterTheComponent) {
     for (size_t payload : {size_t{10}, size_t{5000}, size_t{70000}}) {
-        std::string component =
-            stringOfBytes(objectTreeToBytes(mainForm({prop("Picture.Data", binary(std::string(payload, 'p')))},
-                                                     {object("TOrbButton", "B")})));
+        std::string component = stringOfBytes(objectTreeToBytes(
+            mainForm({prop("Picture.Data", binary(std::string(payload, 'p')))}, {object("TOrbButton", "B")})));
         for (size_t trailing : {size_t{0}, size_t{1}, size_t{4}, size_t{4103}}) {
             std::string after;
             for (size_t i = 0; i < trailing; ++i) after += static_cast<char>('a' + i % 26);

@@ -98,8 +98,8 @@ TEST(Container, BytesAfterTheMagicThatAreNotTheVersionWordAreNotSkipped) {
 }
 
 TEST(Container, WithoutTheMagicNothingIsRead) {
-    for (const std::string& file : {""s, "OrbData"s, "OrbDataFil"s, "orbdatafile"s + sampleStream(),
-                                    "XrbDataFile"s + sampleStream()}) {
+    for (const std::string& file :
+         {""s, "OrbData"s, "OrbDataFil"s, "orbdatafile"s + sampleStream(), "XrbDataFile"s + sampleStream()}) {
         Loaded l = load(file);
         EXPECT_FALSE(l.recognised) << file.substr(0, 11);
         EXPECT_EQ(l.form->caption(), L"") << file.substr(0, 11);
@@ -123,7 +123,8 @@ TEST(Container, ClientSizeDwordSetsOnlyItsNonZeroHalves) {
                                                {0xFFFFFFFF, 65535, 65535}}) {
             // A picture larger than the reader's buffer, so the size follows well beyond it.
             std::string stream = sampleStream(10000);
-            std::string file = kMagic + kVersion + std::string(16, '\0') + (compressed ? compressedBody(stream) : stream);
+            std::string file =
+                kMagic + kVersion + std::string(16, '\0') + (compressed ? compressedBody(stream) : stream);
             if (c.size) file += le32(*c.size);
             Loaded l = load(file);
             EXPECT_EQ(l.form->clientWidth(), c.width) << compressed << " " << c.size.value_or(1);
@@ -149,11 +150,12 @@ TEST(Container, BrokenCompressedBlocksFail) {
     };
     for (const auto& c : std::vector<Case>{
              {"extra bytes inside N", head + le32(z.size() + 3) + z + "xyz" + le32(0)},
-             {"bytes after the component inside the inflated data",
-              head + [&] {
-                  std::string padded = zlibCompress(stream + "trailing");
-                  return le32(padded.size()) + padded;
-              }()},
+             {"bytes after the component inside the inflated data", head +
+                                                                        [&] {
+                                                                            std::string padded =
+                                                                                zlibCompress(stream + "trailing");
+                                                                            return le32(padded.size()) + padded;
+                                                                        }()},
              {"N one short", head + le32(z.size() - 1) + z},
              {"N one short with a size after", head + le32(z.size() - 1) + z + le32(0x01E00280)},
              {"N one long", head + le32(z.size() + 1) + z + le32(0x01E00280)},
@@ -350,7 +352,8 @@ TEST(ProgramImage, NothingAppendedWithoutMagicOrTrailer) {
 TEST(ProgramImage, ToolPlacementsAreFoundByTheSearch) {
     const std::string image = programImage(224, kSections);
     const std::vector<uint8_t> container = bytesOfString(appendedSample());
-    for (auto placement : {AppendPlacement::Direct, AppendPlacement::RelativeTrailer, AppendPlacement::AbsoluteTrailer}) {
+    for (auto placement :
+         {AppendPlacement::Direct, AppendPlacement::RelativeTrailer, AppendPlacement::AbsoluteTrailer}) {
         std::string file = stringOfBytes(appendContainer(bytesOfString(image), container, placement));
         AppendedProject found = findIn(file);
         ASSERT_TRUE(found.appended) << int(placement);

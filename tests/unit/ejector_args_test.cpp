@@ -18,7 +18,7 @@ TEST(EjectorCommandLine, DriveAndMutexName) {
         {"\"C:\\a b\\orb.exe\"E name", 'E', "name"},  // nothing between the quote and the letter
         {"orb.exe F", 'F', ""},                       // only a letter: eject at once
         {"orb.exe F ", 'F', ""},
-        {"orb.exe Fxyz name tail", 'F', "name"},      // the first character is the drive
+        {"orb.exe Fxyz name tail", 'F', "name"},  // the first character is the drive
         {"orb.exe", 0, ""},
         {"orb.exe   ", 0, ""},
         {"orb.exe 1 name", 0, ""},

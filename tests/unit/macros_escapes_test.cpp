@@ -39,13 +39,13 @@ TEST(ExpandMacros, FolderMacrosAndEnvironmentReferences) {
         {L"%SysDir%\\x.dll|%Desktop%\\y", L"C:\\WINDOWS\\system32\\x.dll|C:\\Users\\ann\\Desktop\\y"},
         {L"%%ENV-HOME%%\\docs", L"C:\\Users\\ann\\docs"},
         {L"%%env-HOME%%\\docs", L"C:\\Users\\ann\\docs"},
-        {L"%%ENV- HOME %%\\docs", L"C:\\Users\\ann\\docs"},        // the name is trimmed
-        {L"%%ENV-%%\\docs", L"%%ENV-%%\\docs"},                    // an empty name stays
-        {L"%%ENV-NOPE%%after", L"after"},                          // unset: nothing
-        {L"%%ENV-HOME", L"%%ENV-HOME"},                            // no closing %%: unchanged
-        {L"%%ENV-X%%", L"%%ENV-HOME%%"},                           // values are not expanded again
-        {L"100%% %%ENV-HOME%%", L"100%% C:\\Users\\ann"},          // a %% that opens nothing is skipped
-        {L"%%ENV-%%ENV-HOME%%", L"%%ENV-C:\\Users\\ann"},          // an empty one's closing %% opens the next
+        {L"%%ENV- HOME %%\\docs", L"C:\\Users\\ann\\docs"},  // the name is trimmed
+        {L"%%ENV-%%\\docs", L"%%ENV-%%\\docs"},              // an empty name stays
+        {L"%%ENV-NOPE%%after", L"after"},                    // unset: nothing
+        {L"%%ENV-HOME", L"%%ENV-HOME"},                      // no closing %%: unchanged
+        {L"%%ENV-X%%", L"%%ENV-HOME%%"},                     // values are not expanded again
+        {L"100%% %%ENV-HOME%%", L"100%% C:\\Users\\ann"},    // a %% that opens nothing is skipped
+        {L"%%ENV-%%ENV-HOME%%", L"%%ENV-C:\\Users\\ann"},    // an empty one's closing %% opens the next
         {L"plain", L"plain"},
     };
     MacroValues v = sampleValues();
@@ -69,13 +69,13 @@ TEST(UnescapeText, TheWholeEscapeTable) {
         {L"\\\\ \\\" \\' \\?", L"\\ \" ' ?"},
         {L"\\101", L"A"},
         {L"\\0", std::wstring(1, L'\0')},
-        {L"\\1234", L"S4"},       // three octal digits at most
+        {L"\\1234", L"S4"},  // three octal digits at most
         {L"\\x41", L"A"},
-        {L"\\x4G", L"\x04G"},     // one hexadecimal digit, then the G as it is
-        {L"\\x414", L"A4"},       // two hexadecimal digits at most
+        {L"\\x4G", L"\x04G"},  // one hexadecimal digit, then the G as it is
+        {L"\\x414", L"A4"},    // two hexadecimal digits at most
         {L"\\xZ", L"\\xZ"},
         {L"end\\x", L"end\\x"},
-        {L"\\q", L"\\q"},         // outside the table: both kept
+        {L"\\q", L"\\q"},  // outside the table: both kept
         {L"end\\", L"end\\"},
         {L"\\xE9\\x80", L"\u00E9\u20AC"},  // bytes of the 8-bit code page (here Windows-1252)
         {L"C:\\new\\table", L"C:\new\table"},

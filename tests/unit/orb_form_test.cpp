@@ -19,14 +19,17 @@ struct ClampCase {
 
 TEST(OrbForm, SettingsAreClampedWhenTheStreamSetsThem) {
     for (const auto& c : std::vector<ClampCase>{
-             {"AlphaValue", -5, 0},       {"AlphaValue", 150, 100},    {"AlphaValue", 50, 50},
-             {"AlphaValue", 0, 0},        {"AlphaValue", 100, 100},    {"GridX", 1, 2},
-             {"GridX", 200, 128},         {"GridX", 2, 2},             {"GridX", 128, 128},
-             {"GridY", -1, 2},            {"GridY", 129, 128},         {"SplashDelay", 0, 1},
-             {"SplashDelay", 61, 60},     {"SplashDelay", 30, 30},     {"EndScreenDelay", -3, 1},
-             {"EndScreenDelay", 1000, 60}, {"HintOpacity", -1, 0},     {"HintOpacity", 101, 100},
-             {"StartupPage", -3, 0},      {"StartupPage", 7, 7},       {"ActivePage", 99, 99},
-             {"ActivePage", -2, -2},
+             {"AlphaValue", -5, 0},     {"AlphaValue", 150, 100},
+             {"AlphaValue", 50, 50},    {"AlphaValue", 0, 0},
+             {"AlphaValue", 100, 100},  {"GridX", 1, 2},
+             {"GridX", 200, 128},       {"GridX", 2, 2},
+             {"GridX", 128, 128},       {"GridY", -1, 2},
+             {"GridY", 129, 128},       {"SplashDelay", 0, 1},
+             {"SplashDelay", 61, 60},   {"SplashDelay", 30, 30},
+             {"EndScreenDelay", -3, 1}, {"EndScreenDelay", 1000, 60},
+             {"HintOpacity", -1, 0},    {"HintOpacity", 101, 100},
+             {"StartupPage", -3, 0},    {"StartupPage", 7, 7},
+             {"ActivePage", 99, 99},    {"ActivePage", -2, -2},
          }) {
         auto form = newMainWindow();
         readInto(*form, mainForm({prop(c.property, Value::ofInt(c.stored))}));

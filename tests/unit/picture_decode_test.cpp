@@ -121,7 +121,8 @@ Bytes pngFile(int w, int h, const PixelFn& px, bool emptyChunkFirst = false) {
 
 // GIF with a 4-colour table; every frame covers the whole screen. The LZW data
 // sends a clear code before each pixel so the code width never grows.
-const uint32_t kGifColors[4] = {argb(255, 255, 0, 0), argb(255, 0, 255, 0), argb(255, 0, 0, 255), argb(255, 255, 255, 255)};
+const uint32_t kGifColors[4] = {argb(255, 255, 0, 0), argb(255, 0, 255, 0), argb(255, 0, 0, 255),
+                                argb(255, 255, 255, 255)};
 
 Bytes gifFile(uint16_t sw, uint16_t sh, const std::vector<std::pair<std::vector<uint8_t>, int>>& frames,
               uint16_t fw = 0, uint16_t fh = 0) {
@@ -265,8 +266,8 @@ TEST(Bitmap32, CreationIsBounded) {
     struct Case {
         int w, h;
         bool made;
-    } cases[] = {{1, 1, true}, {8192, 8192, true}, {0, 5, false}, {5, 0, false}, {-1, 5, false}, {32769, 1, false},
-                 {32768, 32768, false}, {16384, 8192, false}};
+    } cases[] = {{1, 1, true},   {8192, 8192, true}, {0, 5, false},         {5, 0, false},
+                 {-1, 5, false}, {32769, 1, false},  {32768, 32768, false}, {16384, 8192, false}};
     for (auto c : cases) {
         Bitmap32 b = Bitmap32::create(c.w, c.h, 0x12345678);
         EXPECT_EQ(!b.empty(), c.made) << c.w << "x" << c.h;
@@ -375,12 +376,13 @@ TEST(PictureDecode, IconImagesHonourTheirMask) {
     DecodedPicture d = decodePicture(ico);
     ASSERT_TRUE(d.ok());
     EXPECT_EQ(d.format, PictureFormat::Ico);
-    expectImage(d.frames[0].image, 2, 2, [&](int x, int y) { return mask(x, y) ? pattern(x, y) & 0xFFFFFF : pattern(x, y); });
+    expectImage(d.frames[0].image, 2, 2,
+                [&](int x, int y) { return mask(x, y) ? pattern(x, y) & 0xFFFFFF : pattern(x, y); });
 
     // A 32-bit image keeps its own alpha; a PNG image is taken as it is.
-    Bytes both = iconFile({{2, 2, iconDib(2, 2, 32, alphaPattern, [](int, int) { return false; })},
-                           {3, 3, pngFile(3, 3, alphaPattern)}},
-                          2);
+    Bytes both = iconFile(
+        {{2, 2, iconDib(2, 2, 32, alphaPattern, [](int, int) { return false; })}, {3, 3, pngFile(3, 3, alphaPattern)}},
+        2);
     EXPECT_EQ(sniffPictureFormat(both), PictureFormat::Cur);
     DecodedPicture first = decodeIconImage(both, 0);
     ASSERT_TRUE(first.ok());
@@ -498,8 +500,11 @@ TEST(PictureDecode, HostileBytesFailCleanly) {
 }
 
 TEST(PictureDecode, EveryTruncationEndsInAResult) {
-    const Bytes files[] = {bmpFile(3, 2, 24, pattern), pngFile(3, 2, alphaPattern), gifFile(2, 2, {{{0, 1, 2, 3}, 10}, {{3, 3, 0, 0}, 25}}),
-                           pcxFile(5, 3, 3, pattern), pcxFile(5, 2, 1, pattern),
+    const Bytes files[] = {bmpFile(3, 2, 24, pattern),
+                           pngFile(3, 2, alphaPattern),
+                           gifFile(2, 2, {{{0, 1, 2, 3}, 10}, {{3, 3, 0, 0}, 25}}),
+                           pcxFile(5, 3, 3, pattern),
+                           pcxFile(5, 2, 1, pattern),
                            iconFile({{2, 2, iconDib(2, 2, 24, pattern, [](int, int) { return true; })}})};
     for (const Bytes& file : files)
         for (size_t n = 0; n < file.size(); ++n) {

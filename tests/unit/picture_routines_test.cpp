@@ -25,7 +25,8 @@ namespace {
 // Pixels given as 0xAARRGGBB, written by the encoder into memory.
 std::vector<uint8_t> encode(const std::vector<uint32_t>& argbPixels, int w, int h, const char* kind) {
     std::vector<uint8_t> rgba;
-    for (uint32_t p : argbPixels) rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+    for (uint32_t p : argbPixels)
+        rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
     std::vector<uint8_t> out;
     auto sink = [](void* ctx, void* data, int size) {
         auto* o = static_cast<std::vector<uint8_t>*>(ctx);
@@ -46,14 +47,17 @@ std::vector<uint8_t> encode(const std::vector<uint32_t>& argbPixels, int w, int 
 
 class Files {
 public:
-    Files() : dir_(fs::temp_directory_path() / ("orb-pictures-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                std::to_string(reinterpret_cast<uintptr_t>(this)))) {
+    Files()
+        : dir_(fs::temp_directory_path() /
+               ("orb-pictures-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                std::to_string(reinterpret_cast<uintptr_t>(this)))) {
         fs::create_directories(dir_);
     }
     ~Files() { fs::remove_all(dir_); }
     fs::path write(const std::string& name, const std::vector<uint8_t>& bytes) {
         fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return p;
     }
 

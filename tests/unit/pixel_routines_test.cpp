@@ -55,9 +55,9 @@ TEST(PixelRoutines, MasterAlphaBlendEndsAreExactAndMiddleMixes) {
 TEST(PixelRoutines, OpaqueRunsLeaveOutTheKeyColour) {
     const Rgb oneRow[] = {kWhite, kRed, kWhite};
     EXPECT_EQ(opaqueRuns(3, 1, oneRow, kWhite, 0), (std::vector<IntRect>{{1, 0, 2, 1}}));
-    const Rgb shape[] = {kRed, kRed, kWhite, kRed,  //
+    const Rgb shape[] = {kRed,   kRed,   kWhite, kRed,    //
                          kWhite, kWhite, kWhite, kWhite,  //
-                         kWhite, kRed, kRed, kRed};
+                         kWhite, kRed,   kRed,   kRed};
     EXPECT_EQ(opaqueRuns(4, 3, shape, kWhite, 0), (std::vector<IntRect>{{0, 0, 2, 1}, {3, 0, 4, 1}, {1, 2, 4, 3}}));
     EXPECT_TRUE(opaqueRuns(3, 1, oneRow, 0x0000F0, 0x10).size() == 2);  // red lies within key + tolerance
     const Rgb allKey[] = {kWhite, kWhite};

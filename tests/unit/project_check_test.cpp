@@ -33,26 +33,27 @@ TEST(ProjectCheck, AValidProjectHasNoProblems) {
 }
 
 TEST(ProjectCheck, ReportsEveryProblemOnItsLine) {
-    auto problems = problemsIn("object frmMain: TfrmMain\n"           // 1
-                               "  Caption = 'Menu'\n"                 // 2
-                               "  Colour = clRed\n"                   // 3
-                               "  BorderStyle = bsNothing\n"          // 4
-                               "  OnCreate = FormPaint\n"             // 5
-                               "  object Button1: TOrbButton\n"       // 6
-                               "    Left = 10\n"                      // 7
-                               "    Font.Nme = 'Arial'\n"             // 8
-                               "    Top = 'ten'\n"                    // 9
-                               "  end\n"                              // 10
-                               "  object Thing1: TOrbWidget\n"        // 11
-                               "    Left = 1\n"                       // 12
-                               "  end\n"                              // 13
-                               "  object Button1: TOrbShape\n"        // 14
-                               "  end\n"                              // 15
-                               "  object Shape1: TOrbShape\n"         // 16
-                               "    Tag = 3\n"                        // 17
-                               "    Picture.Data = {00}\n"            // 18
-                               "  end\n"                              // 19
-                               "end\n");
+    auto problems = problemsIn(
+        "object frmMain: TfrmMain\n"      // 1
+        "  Caption = 'Menu'\n"            // 2
+        "  Colour = clRed\n"              // 3
+        "  BorderStyle = bsNothing\n"     // 4
+        "  OnCreate = FormPaint\n"        // 5
+        "  object Button1: TOrbButton\n"  // 6
+        "    Left = 10\n"                 // 7
+        "    Font.Nme = 'Arial'\n"        // 8
+        "    Top = 'ten'\n"               // 9
+        "  end\n"                         // 10
+        "  object Thing1: TOrbWidget\n"   // 11
+        "    Left = 1\n"                  // 12
+        "  end\n"                         // 13
+        "  object Button1: TOrbShape\n"   // 14
+        "  end\n"                         // 15
+        "  object Shape1: TOrbShape\n"    // 16
+        "    Tag = 3\n"                   // 17
+        "    Picture.Data = {00}\n"       // 18
+        "  end\n"                         // 19
+        "end\n");
     const std::vector<std::pair<int, std::string>> expected = {
         {3, "Error reading frmMain.Colour: Property Colour does not exist"},
         {4, "Error reading frmMain.BorderStyle: Invalid property value"},

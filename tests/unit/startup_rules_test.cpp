@@ -26,19 +26,22 @@ INSTANTIATE_TEST_SUITE_P(
     CommandLines, Split,
     ::testing::Values(
         SplitCase{"Plain", L"menuhost.exe a b", {L"menuhost.exe", L"a", L"b"}},
-        SplitCase{"QuotedProgramAndArgument", L"\"C:\\My Menu\\menuhost.exe\" \"D:\\disc one\\p.orb\" x",
+        SplitCase{"QuotedProgramAndArgument",
+                  L"\"C:\\My Menu\\menuhost.exe\" \"D:\\disc one\\p.orb\" x",
                   {L"C:\\My Menu\\menuhost.exe", L"D:\\disc one\\p.orb", L"x"}},
         SplitCase{"QuotesInsideAnArgumentAreDropped", L"m a\"b c\"d", {L"m", L"ab cd"}},
         SplitCase{"AdjacentQuotedRuns", L"m \"a\"\"b\"", {L"m", L"ab"}},
         SplitCase{"PairOfQuotesBeforeAnArgumentIsSkipped", L"m \"\" x \"\"\"\"y", {L"m", L"x", L"y"}},
-        SplitCase{"ControlCharactersSeparate", L"m\ta\x01" L"b\r\nc", {L"m", L"a", L"b", L"c"}},
+        SplitCase{"ControlCharactersSeparate",
+                  L"m\ta\x01"
+                  L"b\r\nc",
+                  {L"m", L"a", L"b", L"c"}},
         SplitCase{"RunsOfSeparators", L"  m    a   ", {L"m", L"a"}},
         SplitCase{"UnclosedQuoteRunsToTheEnd", L"m \"a b", {L"m", L"a b"}},
         SplitCase{"NonAsciiIsPartOfAnArgument", L"m \u00FCber \u4E2D\u6587", {L"m", L"\u00FCber", L"\u4E2D\u6587"}},
         SplitCase{"EmptyQuotesBetweenArgumentsAreSkipped", L"m a \"\" b", {L"m", L"a", L"b"}},
         SplitCase{"TrailingEmptyQuotes", L"m a \"\"", {L"m", L"a"}},
-        SplitCase{"NothingButTheProgram", L"menuhost.exe", {L"menuhost.exe"}},
-        SplitCase{"Empty", L"", {L""}}),
+        SplitCase{"NothingButTheProgram", L"menuhost.exe", {L"menuhost.exe"}}, SplitCase{"Empty", L"", {L""}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct ParseCase {
@@ -62,20 +65,20 @@ TEST_P(Parse, ReadsTheArgumentsLeftToRight) {
 
 INSTANTIATE_TEST_SUITE_P(
     Arguments, Parse,
-    ::testing::Values(
-        ParseCase{"Nothing", {L"m.exe"}, L"", L"", false},
-        ParseCase{"ProgramIsNotAProject", {L"-runas"}, L"", L"", false},
-        ParseCase{"ProjectPath", {L"m.exe", L"x.orb"}, L"x.orb", L"", false},
-        ParseCase{"LastPlainArgumentWins", {L"m.exe", L"a.orb", L"b.orb"}, L"b.orb", L"", false},
-        ParseCase{"StartPage", {L"m.exe", L"-p", L"Intro"}, L"", L"Intro", false},
-        ParseCase{"LoneTrailingPageSwitch", {L"m.exe", L"-p"}, L"", L"", false},
-        ParseCase{"PageSwitchAfterProject", {L"m.exe", L"x.orb", L"-p"}, L"x.orb", L"", false},
-        ParseCase{"PageNameIsConsumed", {L"m.exe", L"-p", L"-runas"}, L"", L"-runas", false},
-        ParseCase{"LastPageWins", {L"m.exe", L"-p", L"a", L"-p", L"b"}, L"", L"b", false},
-        ParseCase{"RunAs", {L"m.exe", L"-runas"}, L"", L"", true},
-        ParseCase{"RunAsInCapitalsIsAPath", {L"m.exe", L"-RUNAS"}, L"-RUNAS", L"", false},
-        ParseCase{"PageSwitchInCapitalsIsAPath", {L"m.exe", L"-P", L"Intro"}, L"Intro", L"", false},
-        ParseCase{"Everything", {L"m.exe", L"a.orb", L"-runas", L"-p", L"Home"}, L"a.orb", L"Home", true}),
+    ::testing::Values(ParseCase{"Nothing", {L"m.exe"}, L"", L"", false},
+                      ParseCase{"ProgramIsNotAProject", {L"-runas"}, L"", L"", false},
+                      ParseCase{"ProjectPath", {L"m.exe", L"x.orb"}, L"x.orb", L"", false},
+                      ParseCase{"LastPlainArgumentWins", {L"m.exe", L"a.orb", L"b.orb"}, L"b.orb", L"", false},
+                      ParseCase{"StartPage", {L"m.exe", L"-p", L"Intro"}, L"", L"Intro", false},
+                      ParseCase{"LoneTrailingPageSwitch", {L"m.exe", L"-p"}, L"", L"", false},
+                      ParseCase{"PageSwitchAfterProject", {L"m.exe", L"x.orb", L"-p"}, L"x.orb", L"", false},
+                      ParseCase{"PageNameIsConsumed", {L"m.exe", L"-p", L"-runas"}, L"", L"-runas", false},
+                      ParseCase{"LastPageWins", {L"m.exe", L"-p", L"a", L"-p", L"b"}, L"", L"b", false},
+                      ParseCase{"RunAs", {L"m.exe", L"-runas"}, L"", L"", true},
+                      ParseCase{"RunAsInCapitalsIsAPath", {L"m.exe", L"-RUNAS"}, L"-RUNAS", L"", false},
+                      ParseCase{"PageSwitchInCapitalsIsAPath", {L"m.exe", L"-P", L"Intro"}, L"Intro", L"", false},
+                      ParseCase{
+                          "Everything", {L"m.exe", L"a.orb", L"-runas", L"-p", L"Home"}, L"a.orb", L"Home", true}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(StartupRules, DefaultProjectPathReplacesTheProgramsExtension) {

@@ -25,10 +25,13 @@ std::string viaBinary(const std::string& text) {
 const std::string kCanonical =
     "object frmMain: TfrmMain\n"
     "  Caption = 'It''s a '#13#10'menu'\n"
-    "  Greeting = 'Gr\xC3\xBC\xC3\x9F" "e \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80'\n"
+    "  Greeting = 'Gr\xC3\xBC\xC3\x9F"
+    "e \xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80'\n"
     "  Lone = 'x'#55357'y'#127\n"
     "  Empty = ''\n"
-    "  Long = '" + std::string(300, 'L') + "'\n"
+    "  Long = '" +
+    std::string(300, 'L') +
+    "'\n"
     "  Color = clBtnFace\n"
     "  Flag = True\n"
     "  Off = False\n"
@@ -163,10 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"AsciiString", "'abc'", str("abc")},
         LiteralCase{"NonAsciiIsWide", "'\xC3\xA9t\xC3\xA9'", wstr(L"\u00E9t\u00E9")},
         LiteralCase{"LongAsciiIsLString", "'" + std::string(256, 'x') + "'", lstr(std::string(256, 'x'))},
-        LiteralCase{"ControlCodes", "'a'#13#10'b'", str("a\r\nb")},
-        LiteralCase{"HexCodes", "#$41#66", str("AB")},
-        LiteralCase{"CodeAbove255IsWide", "#8364", wstr(L"\u20AC")},
-        LiteralCase{"DoubledQuote", "''''", str("'")},
+        LiteralCase{"ControlCodes", "'a'#13#10'b'", str("a\r\nb")}, LiteralCase{"HexCodes", "#$41#66", str("AB")},
+        LiteralCase{"CodeAbove255IsWide", "#8364", wstr(L"\u20AC")}, LiteralCase{"DoubledQuote", "''''", str("'")},
         LiteralCase{"PlusJoinsLines", "'x' +\n    'y' + #33", str("xy!")},
         LiteralCase{"Int8", "-128", intOf(ValueTag::Int8, -128)},
         LiteralCase{"Int16", "128", intOf(ValueTag::Int16, 128)},
@@ -178,8 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"Exponent", "1e3", realOf(ValueTag::Extended, 1000)},
         LiteralCase{"Single", "0.5s", realOf(ValueTag::Single, 0.5)},
         LiteralCase{"CurrencyTwoDecimals", "12.34c", currency(123400)},
-        LiteralCase{"CurrencyWhole", "5c", currency(50000)},
-        LiteralCase{"CurrencyNegative", "-0.0001c", currency(-1)},
+        LiteralCase{"CurrencyWhole", "5c", currency(50000)}, LiteralCase{"CurrencyNegative", "-0.0001c", currency(-1)},
         LiteralCase{"CurrencyMax", "922337203685477.5807c", currency(INT64_MAX)},
         LiteralCase{"CurrencyMin", "-922337203685477.5808c", currency(INT64_MIN)},
         LiteralCase{"Date", "2.5d", realOf(ValueTag::Date, 2.5)},
@@ -187,13 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         LiteralCase{"EmptySet", "[ ]", setOf({})},
         LiteralCase{"List", "(1 'a'\n nil)", listOf({intOf(ValueTag::Int8, 1), str("a"), nil()})},
         LiteralCase{"HexBlockWithSpaces", "{00 ff\n   10}", binary("\x00\xFF\x10"s)},
-        LiteralCase{"TrueAnyCase", "true", boolean(true)},
-        LiteralCase{"Nil", "nil", nil()},
-        LiteralCase{"Null", "Null", tagged(ValueTag::Null)},
-        LiteralCase{"Ident", "clRed", ident("clRed")},
+        LiteralCase{"TrueAnyCase", "true", boolean(true)}, LiteralCase{"Nil", "nil", nil()},
+        LiteralCase{"Null", "Null", tagged(ValueTag::Null)}, LiteralCase{"Ident", "clRed", ident("clRed")},
         LiteralCase{"DottedIdent", "Some.Thing", ident("Some.Thing")},
-        LiteralCase{"CollectionIndexAndComment",
-                    "<\n item [2] // the third\n  A = 1\n end>",
+        LiteralCase{"CollectionIndexAndComment", "<\n item [2] // the third\n  A = 1\n end>",
                     collectionOf({item({prop("A", intOf(ValueTag::Int8, 1))}, intOf(ValueTag::Int8, 2))})}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -205,7 +202,8 @@ TEST(TextForm, ByteOrderMarkAndCommentsAreNotContent) {
 }
 
 TEST(TextForm, PropertiesRememberTheirLines) {
-    ObjectNode root = parseTextForm("object A: T\n  X = 1\n\n  Y = (\n    1\n    2)\n  object B: U\n    Z = 'z'\n  end\nend\n");
+    ObjectNode root =
+        parseTextForm("object A: T\n  X = 1\n\n  Y = (\n    1\n    2)\n  object B: U\n    Z = 'z'\n  end\nend\n");
     EXPECT_EQ(root.header.line, 1);
     EXPECT_EQ(root.properties.at(0).line, 2);
     EXPECT_EQ(root.properties.at(1).line, 4);
@@ -239,49 +237,49 @@ TEST_P(TextError, ReportsTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Text, TextError,
-    ::testing::Values(
-        ErrorCase{"NotAnObject", "thing A: T\nend\n", 1},
-        ErrorCase{"UnterminatedString", "object A: T\n  X = 1\n  Y = 'abc\nend\n", 3},
-        ErrorCase{"MissingEnd", "object A: T\n  X = 1\n  object B: T\n  end\n", 5},
-        ErrorCase{"MissingEquals", "object A: T\n  X 1\nend\n", 2},
-        ErrorCase{"NoValue", "object A: T\n  X = )\nend\n", 2},
-        ErrorCase{"NumberOutOfRange", "object A: T\n  X = 99999999999999999999\nend\n", 2},
-        ErrorCase{"BadHexNumber", "object A: T\n  X = $\nend\n", 2},
-        ErrorCase{"CurrencyFiveDecimals", "object A: T\n\n  X = 1.23456c\nend\n", 3},
-        ErrorCase{"CurrencyOutOfRange", "object A: T\n  X = 922337203685477.5808c\nend\n", 2},
-        ErrorCase{"CurrencyFarOutOfRange", "object A: T\n  X = 99999999999999999999999c\nend\n", 2},
-        ErrorCase{"SingleOutOfRange", "object A: T\n  X = 1e39s\nend\n", 2},
-        ErrorCase{"FloatOutOfRange", "object A: T\n  X = 1e999\nend\n", 2},
-        ErrorCase{"CharacterCodeAbove16Bits", "object A: T\n  X = #70000\nend\n", 2},
-        ErrorCase{"CharacterCodeWithManyDigits", "object A: T\n  X = 'a'#999999999999999999999999\nend\n", 2},
-        ErrorCase{"CharacterCodeMissing", "object A: T\n  X = #\nend\n", 2},
-        ErrorCase{"OddHexDigits", "object A: T\n  X = {0F0}\nend\n", 2},
-        ErrorCase{"BadHexDigit", "object A: T\n  X = {\n    0G}\nend\n", 3},
-        ErrorCase{"UnterminatedHex", "object A: T\n  X = {00\n  11\n", 2},
-        ErrorCase{"SetWithoutComma", "object A: T\n  X = [a b]\nend\n", 2},
-        ErrorCase{"NullInsideAList", "object A: T\n  X = (\n    1\n    null)\nend\n", 4},
-        ErrorCase{"ListNeverClosed", "object A: T\n  X = (1\n  2\n", 4},
-        ErrorCase{"ItemWithoutEnd", "object A: T\n  X = <item\n    Y = 1\n  >\nend\n", 4},
-        ErrorCase{"ItemIndexNotANumber", "object A: T\n  X = <item [a] end>\nend\n", 2},
-        ErrorCase{"ChildPositionNotANumber", "object A: T\n  object B: T [x]\n  end\nend\n", 2},
-        ErrorCase{"TextAfterTheLastEnd", "object A: T\nend\nobject B: T\nend\n", 3},
-        ErrorCase{"IdentifierTooLong", "object A: T\n  X = " + std::string(256, 'i') + "\nend\n", 2},
-        ErrorCase{"ObjectsTooDeep",
-                  [] {
-                      std::string t;
-                      for (int i = 0; i <= kMaxNesting; ++i) t += "object A: T\n";
-                      return t + "object B: T\n";
-                  }(),
-                  kMaxNesting + 2},
-        ErrorCase{"ListsTooDeep", "object A: T\n  X = " + std::string(100000, '(') + "\nend\n", 2},
-        ErrorCase{"CollectionsTooDeep",
-                  [] {
-                      std::string t = "object A: T\n  X = ";
-                      for (int i = 0; i < 20000; ++i) t += "<item Y = ";
-                      return t + "1\nend\n";
-                  }(),
-                  2},
-        ErrorCase{"MissingFile", "object A: T\n  X = 1\n  Y = file('no such file.bin')\nend\n", 3}),
+    ::testing::Values(ErrorCase{"NotAnObject", "thing A: T\nend\n", 1},
+                      ErrorCase{"UnterminatedString", "object A: T\n  X = 1\n  Y = 'abc\nend\n", 3},
+                      ErrorCase{"MissingEnd", "object A: T\n  X = 1\n  object B: T\n  end\n", 5},
+                      ErrorCase{"MissingEquals", "object A: T\n  X 1\nend\n", 2},
+                      ErrorCase{"NoValue", "object A: T\n  X = )\nend\n", 2},
+                      ErrorCase{"NumberOutOfRange", "object A: T\n  X = 99999999999999999999\nend\n", 2},
+                      ErrorCase{"BadHexNumber", "object A: T\n  X = $\nend\n", 2},
+                      ErrorCase{"CurrencyFiveDecimals", "object A: T\n\n  X = 1.23456c\nend\n", 3},
+                      ErrorCase{"CurrencyOutOfRange", "object A: T\n  X = 922337203685477.5808c\nend\n", 2},
+                      ErrorCase{"CurrencyFarOutOfRange", "object A: T\n  X = 99999999999999999999999c\nend\n", 2},
+                      ErrorCase{"SingleOutOfRange", "object A: T\n  X = 1e39s\nend\n", 2},
+                      ErrorCase{"FloatOutOfRange", "object A: T\n  X = 1e999\nend\n", 2},
+                      ErrorCase{"CharacterCodeAbove16Bits", "object A: T\n  X = #70000\nend\n", 2},
+                      ErrorCase{"CharacterCodeWithManyDigits", "object A: T\n  X = 'a'#999999999999999999999999\nend\n",
+                                2},
+                      ErrorCase{"CharacterCodeMissing", "object A: T\n  X = #\nend\n", 2},
+                      ErrorCase{"OddHexDigits", "object A: T\n  X = {0F0}\nend\n", 2},
+                      ErrorCase{"BadHexDigit", "object A: T\n  X = {\n    0G}\nend\n", 3},
+                      ErrorCase{"UnterminatedHex", "object A: T\n  X = {00\n  11\n", 2},
+                      ErrorCase{"SetWithoutComma", "object A: T\n  X = [a b]\nend\n", 2},
+                      ErrorCase{"NullInsideAList", "object A: T\n  X = (\n    1\n    null)\nend\n", 4},
+                      ErrorCase{"ListNeverClosed", "object A: T\n  X = (1\n  2\n", 4},
+                      ErrorCase{"ItemWithoutEnd", "object A: T\n  X = <item\n    Y = 1\n  >\nend\n", 4},
+                      ErrorCase{"ItemIndexNotANumber", "object A: T\n  X = <item [a] end>\nend\n", 2},
+                      ErrorCase{"ChildPositionNotANumber", "object A: T\n  object B: T [x]\n  end\nend\n", 2},
+                      ErrorCase{"TextAfterTheLastEnd", "object A: T\nend\nobject B: T\nend\n", 3},
+                      ErrorCase{"IdentifierTooLong", "object A: T\n  X = " + std::string(256, 'i') + "\nend\n", 2},
+                      ErrorCase{"ObjectsTooDeep",
+                                [] {
+                                    std::string t;
+                                    for (int i = 0; i <= kMaxNesting; ++i) t += "object A: T\n";
+                                    return t + "object B: T\n";
+                                }(),
+                                kMaxNesting + 2},
+                      ErrorCase{"ListsTooDeep", "object A: T\n  X = " + std::string(100000, '(') + "\nend\n", 2},
+                      ErrorCase{"CollectionsTooDeep",
+                                [] {
+                                    std::string t = "object A: T\n  X = ";
+                                    for (int i = 0; i < 20000; ++i) t += "<item Y = ";
+                                    return t + "1\nend\n";
+                                }(),
+                                2},
+                      ErrorCase{"MissingFile", "object A: T\n  X = 1\n  Y = file('no such file.bin')\nend\n", 3}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // ---- embedded files ---------------------------------------------------------------

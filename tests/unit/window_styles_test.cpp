@@ -97,9 +97,10 @@ TEST(WindowStyles, ShapedWindowsTakeThePictureSizeOnlyWhenThePictureCanShapeThem
     };
     for (Case c : {Case{"TBitmap", true}, Case{"TJPEGImage", false}, Case{"TIcon", false}}) {
         FakeWindow window;
-        auto form = readForm("object F: TfrmMain\n  DesignMode = True\n  WindowStyle = awsShaped\n"
-                             "  ClientWidth = 640\n  ClientHeight = 480\nend\n",
-                             window);
+        auto form = readForm(
+            "object F: TfrmMain\n  DesignMode = True\n  WindowStyle = awsShaped\n"
+            "  ClientWidth = 640\n  ClientHeight = 480\nend\n",
+            window);
         std::unique_ptr<Graphic> g;
         if (std::string(c.graphicClass) == "TBitmap") {
             g = bmpOfSize(300, 200);
@@ -180,10 +181,11 @@ TEST(WindowImage, PrintedImageScalesToThePrinterThenShrinksIntoThePrintableArea)
 
 TEST(HintSettings, TheProjectsHintLookReachesTheSharedRecordAndTimingFollowsTheMode) {
     FakeWindow window;
-    auto form = readForm("object F: TfrmMain\n  DesignMode = True\n  HintColor = clLime\n  HintOpacity = 150\n"
-                         "  HintFont.Name = 'Tahoma'\n  UseCustomizedHint = True\n  CustHintPause = 0\n"
-                         "  CustHintHidePause = 9000\nend\n",
-                         window);
+    auto form = readForm(
+        "object F: TfrmMain\n  DesignMode = True\n  HintColor = clLime\n  HintOpacity = 150\n"
+        "  HintFont.Name = 'Tahoma'\n  UseCustomizedHint = True\n  CustHintPause = 0\n"
+        "  CustHintHidePause = 9000\nend\n",
+        window);
     EXPECT_EQ(hintAppearance().faceColor, 0x00FF00);
     EXPECT_EQ(hintAppearance().opacity, 100);  // clamped by the form
     EXPECT_EQ(hintAppearance().font.name, "Tahoma");

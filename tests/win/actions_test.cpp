@@ -132,8 +132,8 @@ TEST(LaunchProgram, WaitsForTheProgramWithExpandedArguments) {
     // The program takes its time: only a caller that waits finds the file written.
     SetEnvironmentVariableW(L"ARGWRITER_DELAY_MS", L"1500");
     std::wstring program = L"%CDROM%\\" + std::filesystem::path(ORB_ARGWRITER_EXE).filename().wstring();
-    bool started = LaunchProgram(program, L"\"%%ENV-ORB_TEST_OUT%%\" %WinDir%\\x \"two words\"",
-                                 TOrbWindowMode::awmHidden, true);
+    bool started =
+        LaunchProgram(program, L"\"%%ENV-ORB_TEST_OUT%%\" %WinDir%\\x \"two words\"", TOrbWindowMode::awmHidden, true);
     SetEnvironmentVariableW(L"ARGWRITER_DELAY_MS", nullptr);
     ASSERT_TRUE(started);
     std::ifstream in(out);

@@ -35,9 +35,10 @@ struct PagedForm {
 }  // namespace
 
 TEST(ControlPeers, WindowedControlsGetChildWindowsWhereTheStreamPutThem) {
-    PagedForm p("object F: TfrmMain\n  ClientWidth = 300\n  ClientHeight = 200\n"
-                "  object Box: TOrbTextBox\n    Left = 10\n    Top = 20\n    Width = 100\n    Height = 50\n  end\n"
-                "  object Pic: TOrbImage\n  end\nend\n");
+    PagedForm p(
+        "object F: TfrmMain\n  ClientWidth = 300\n  ClientHeight = 200\n"
+        "  object Box: TOrbTextBox\n    Left = 10\n    Top = 20\n    Width = 100\n    Height = 50\n  end\n"
+        "  object Pic: TOrbImage\n  end\nend\n");
     HWND box = p.child("Box");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(GetParent(box), p.hwnd);
@@ -51,11 +52,12 @@ TEST(ControlPeers, WindowedControlsGetChildWindowsWhereTheStreamPutThem) {
 }
 
 TEST(ControlPeers, SwitchingPageShowsAndHidesTheChildWindows) {
-    PagedForm p("object F: TfrmMain\n  AlwaysShowPageZero = True\n"
-                "  object Common: TOrbTextBox\n    Tag = 0\n  end\n"
-                "  object First: TOrbTextBox\n    Tag = 1\n  end\n"
-                "  object Second: TOrbTextBox\n    Tag = 2\n  end\n"
-                "  object Never: TOrbTextBox\n    Tag = -1\n  end\nend\n");
+    PagedForm p(
+        "object F: TfrmMain\n  AlwaysShowPageZero = True\n"
+        "  object Common: TOrbTextBox\n    Tag = 0\n  end\n"
+        "  object First: TOrbTextBox\n    Tag = 1\n  end\n"
+        "  object Second: TOrbTextBox\n    Tag = 2\n  end\n"
+        "  object Never: TOrbTextBox\n    Tag = -1\n  end\nend\n");
     struct Case {
         int page;
         bool common, first, second;

@@ -60,8 +60,8 @@ TEST(DrawnControls, LaterControlsSeeEarlierOnesBehindThemInBothPaths) {
         int x;
         uint32_t rgb;
     };
-    for (Case c : {Case{10, 0x00FF00}, Case{45, 0x0000FF}, Case{89, 0x0000FF}, Case{95, 0x00FF00},
-                   Case{120, 0xFF0000}, Case{170, 0xFF0000}})
+    for (Case c : {Case{10, 0x00FF00}, Case{45, 0x0000FF}, Case{89, 0x0000FF}, Case{95, 0x00FF00}, Case{120, 0xFF0000},
+                   Case{170, 0xFF0000}})
         EXPECT_EQ(composed.rgbAt(c.x, 50), c.rgb) << "x " << c.x;
 
     // Directly, outside a composition: the same, in B's coordinates.

@@ -209,20 +209,21 @@ public:
         GetTempPathW(MAX_PATH, dir);
         description_ = std::wstring(dir) + L"orb-file-printer.ppd";
         output_ = std::wstring(dir) + L"orb-file-printer.ps";
-        std::ofstream(std::filesystem::path(description_), std::ios::binary) << "*PPD-Adobe: \"4.3\"\n"
-                                                        "*FormatVersion: \"4.3\"\n"
-                                                        "*LanguageLevel: \"2\"\n"
-                                                        "*ColorDevice: True\n"
-                                                        "*DefaultColorSpace: RGB\n"
-                                                        "*NickName: \"Orb file printer\"\n"
-                                                        "*DefaultResolution: 300dpi\n"
-                                                        "*Resolution 300dpi: \"\"\n"
-                                                        "*DefaultPageSize: A4\n"
-                                                        "*PageSize A4: \"<</PageSize [595 842]>>setpagedevice\"\n"
-                                                        "*DefaultImageableArea: A4\n"
-                                                        "*ImageableArea A4: \"18 36 577 806\"\n"
-                                                        "*DefaultPaperDimension: A4\n"
-                                                        "*PaperDimension A4: \"595 842\"\n";
+        std::ofstream(std::filesystem::path(description_), std::ios::binary)
+            << "*PPD-Adobe: \"4.3\"\n"
+               "*FormatVersion: \"4.3\"\n"
+               "*LanguageLevel: \"2\"\n"
+               "*ColorDevice: True\n"
+               "*DefaultColorSpace: RGB\n"
+               "*NickName: \"Orb file printer\"\n"
+               "*DefaultResolution: 300dpi\n"
+               "*Resolution 300dpi: \"\"\n"
+               "*DefaultPageSize: A4\n"
+               "*PageSize A4: \"<</PageSize [595 842]>>setpagedevice\"\n"
+               "*DefaultImageableArea: A4\n"
+               "*ImageableArea A4: \"18 36 577 806\"\n"
+               "*DefaultPaperDimension: A4\n"
+               "*PaperDimension A4: \"595 842\"\n";
         DeleteFileW(output_.c_str());
         DRIVER_INFO_3W driver{};
         driver.cVersion = 3;
@@ -278,7 +279,7 @@ private:
 struct PrintedPage {
     std::string title;
     int pages = 0;
-    int cornerX = 0, cornerY = 0;  // the printable corner, in dots from the sheet's lower left
+    int cornerX = 0, cornerY = 0;                        // the printable corner, in dots from the sheet's lower left
     int imageX = 0, imageY = 0, imageW = 0, imageH = 0;  // in dots from the printable corner, downwards
     int columns = 0, rows = 0;
     bool topRowFirst = true;
@@ -347,8 +348,10 @@ PrintedPage readPrintedPage(const std::string& postscript) {
         int a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
         if (line.rfind("%%Title: ", 0) == 0) page.title = line.substr(9);
         if (std::sscanf(line.c_str(), "%%%%Pages: %d", &a) == 1) page.pages = a;
-        if (line == "%%BeginPageSetup") where = PageSetup;
-        else if (line == "%%EndPageSetup") where = Drawing;
+        if (line == "%%BeginPageSetup")
+            where = PageSetup;
+        else if (line == "%%EndPageSetup")
+            where = Drawing;
         else if (where == PageSetup && twoNumbersThen(line, "translate", a, b)) {
             page.cornerX = a;
             page.cornerY = b;
@@ -359,12 +362,15 @@ PrintedPage readPrintedPage(const std::string& postscript) {
             page.imageW = a;
             page.imageH = b;
             imagePlaced = true;
-        } else if (where == Drawing && std::sscanf(line.c_str(), " /Width %d", &a) == 1) page.columns = a;
-        else if (where == Drawing && std::sscanf(line.c_str(), " /Height %d", &a) == 1) page.rows = a;
+        } else if (where == Drawing && std::sscanf(line.c_str(), " /Width %d", &a) == 1)
+            page.columns = a;
+        else if (where == Drawing && std::sscanf(line.c_str(), " /Height %d", &a) == 1)
+            page.rows = a;
         else if (where == Drawing &&
                  std::sscanf(line.c_str(), " /ImageMatrix [%d %d %d %d %d %d]", &a, &b, &c, &d, &e, &f) == 6)
             page.topRowFirst = d > 0;
-        else if (where == Drawing && line == "image") where = ImageData;
+        else if (where == Drawing && line == "image")
+            where = ImageData;
         else if (where == ImageData) {
             data += line;
             if (line.find("~>") != std::string::npos) where = Done;

@@ -62,11 +62,11 @@ std::vector<uint8_t> fileBytes(const std::string& path) {
 // A one-track MIDI file: a second of middle C.
 std::vector<uint8_t> midiFile() {
     // A track name first: the file must be long enough to be told apart from other data.
-    std::vector<uint8_t> track = {0x00, 0xFF, 0x03, 0x09, 'm', 'e', 'd', 'i', 'a', ' ', 't', 'e', 's', 't',
-                                  0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x60, 0x83, 0x60, 0x80, 0x3C, 0x00,
+    std::vector<uint8_t> track = {0x00, 0xFF, 0x03, 0x09, 'm',  'e',  'd',  'i',  'a',  ' ',  't',  'e',  's',
+                                  't',  0x00, 0xC0, 0x00, 0x00, 0x90, 0x3C, 0x60, 0x83, 0x60, 0x80, 0x3C, 0x00,
                                   0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00};
-    const uint8_t header[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0,
-                              static_cast<uint8_t>(track.size())};
+    const uint8_t header[] = {'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
+                              1,   0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, static_cast<uint8_t>(track.size())};
     track.insert(track.begin(), std::begin(header), std::end(header));
     return track;
 }
@@ -128,9 +128,9 @@ TEST(AudiereLibrary, AvailableOnlyWithAllTwentyTwoNames) {
         bool available;
     };
     auto wide = [](const char* s) { return std::wstring(s, s + strlen(s)); };
-    for (const Case& c : {Case{"ours", wide(ORB_AUDIERE_DLL), true},
-                          Case{"one name short", wide(ORB_AUDIERE_INCOMPLETE_DLL), false},
-                          Case{"absent", L"Z:\\no\\such\\audiere.dll", false}}) {
+    for (const Case& c :
+         {Case{"ours", wide(ORB_AUDIERE_DLL), true}, Case{"one name short", wide(ORB_AUDIERE_INCOMPLETE_DLL), false},
+          Case{"absent", L"Z:\\no\\such\\audiere.dll", false}}) {
         SCOPED_TRACE(c.name);
         AudiereLibrary library;
         library.load(c.file.c_str());
@@ -366,7 +366,7 @@ std::vector<uint8_t> cursorFile() {
     le32(40), le32(32), le32(64);  // header, width, height of both masks
     f.insert(f.end(), {1, 0, 1, 0});
     for (int i = 0; i < 6; ++i) le32(0);
-    le32(0), le32(0xFFFFFF);  // palette: black, white
+    le32(0), le32(0xFFFFFF);                                                         // palette: black, white
     for (int row = 0; row < 32; ++row) le32(row >= 8 && row < 24 ? 0x00FFFF00 : 0);  // XOR
     for (int row = 0; row < 32; ++row) le32(0);                                      // AND
     return f;

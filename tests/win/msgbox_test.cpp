@@ -124,35 +124,34 @@ TEST_P(MessagePictures, SizeAndPixel) {
 
 constexpr uint32_t opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
 
-INSTANTIATE_TEST_SUITE_P(
-    Resources, MessagePictures,
-    ::testing::Values(
-        // The frame: magenta outside the rounded outline, grey outline, pale-yellow inside.
-        PicturePixel{L"MSGBOX_FRAME", 48, 48, 0, 0, opaque(0xFF00FF)},
-        PicturePixel{L"MSGBOX_FRAME", 48, 48, 47, 47, opaque(0xFF00FF)},
-        PicturePixel{L"MSGBOX_FRAME", 48, 48, 2, 2, opaque(kGrey)},
-        PicturePixel{L"MSGBOX_FRAME", 48, 48, 24, 0, opaque(kGrey)},
-        PicturePixel{L"MSGBOX_FRAME", 48, 48, 47, 24, opaque(kGrey)},
-        PicturePixel{L"MSGBOX_FRAME", 48, 48, 24, 24, opaque(kFrameFill)},
-        PicturePixel{L"MSGBOX_FRAME", 48, 48, 4, 4, opaque(kFrameFill)},
-        // Buttons: corners cut away, plain grey outline when normal.
-        PicturePixel{L"MSGBTN_NORMAL", 75, 23, 0, 0, 0},
-        PicturePixel{L"MSGBTN_NORMAL", 75, 23, 1, 1, opaque(kGrey)},
-        PicturePixel{L"MSGBTN_NORMAL", 75, 23, 37, 0, opaque(kGrey)},
-        PicturePixel{L"MSGBTN_NORMAL", 75, 23, 37, 1, opaque(kButtonFill)},
-        // Raised when hovered: light top and left, dark bottom and right.
-        PicturePixel{L"MSGBTN_HOVER", 75, 23, 37, 0, opaque(kButtonEdge)},
-        PicturePixel{L"MSGBTN_HOVER", 75, 23, 37, 1, opaque(kLight)},
-        PicturePixel{L"MSGBTN_HOVER", 75, 23, 1, 11, opaque(kLight)},
-        PicturePixel{L"MSGBTN_HOVER", 75, 23, 37, 21, opaque(kShadow)},
-        PicturePixel{L"MSGBTN_HOVER", 75, 23, 73, 11, opaque(kShadow)},
-        PicturePixel{L"MSGBTN_HOVER", 75, 23, 37, 11, opaque(kButtonFill)},
-        // Sunken when pressed: the inner lines exchanged.
-        PicturePixel{L"MSGBTN_PRESSED", 75, 23, 74, 22, 0},
-        PicturePixel{L"MSGBTN_PRESSED", 75, 23, 37, 1, opaque(kShadow)},
-        PicturePixel{L"MSGBTN_PRESSED", 75, 23, 1, 11, opaque(kShadow)},
-        PicturePixel{L"MSGBTN_PRESSED", 75, 23, 37, 21, opaque(kLight)},
-        PicturePixel{L"MSGBTN_PRESSED", 75, 23, 37, 22, opaque(kButtonEdge)}));
+INSTANTIATE_TEST_SUITE_P(Resources, MessagePictures,
+                         ::testing::Values(
+                             // The frame: magenta outside the rounded outline, grey outline, pale-yellow inside.
+                             PicturePixel{L"MSGBOX_FRAME", 48, 48, 0, 0, opaque(0xFF00FF)},
+                             PicturePixel{L"MSGBOX_FRAME", 48, 48, 47, 47, opaque(0xFF00FF)},
+                             PicturePixel{L"MSGBOX_FRAME", 48, 48, 2, 2, opaque(kGrey)},
+                             PicturePixel{L"MSGBOX_FRAME", 48, 48, 24, 0, opaque(kGrey)},
+                             PicturePixel{L"MSGBOX_FRAME", 48, 48, 47, 24, opaque(kGrey)},
+                             PicturePixel{L"MSGBOX_FRAME", 48, 48, 24, 24, opaque(kFrameFill)},
+                             PicturePixel{L"MSGBOX_FRAME", 48, 48, 4, 4, opaque(kFrameFill)},
+                             // Buttons: corners cut away, plain grey outline when normal.
+                             PicturePixel{L"MSGBTN_NORMAL", 75, 23, 0, 0, 0},
+                             PicturePixel{L"MSGBTN_NORMAL", 75, 23, 1, 1, opaque(kGrey)},
+                             PicturePixel{L"MSGBTN_NORMAL", 75, 23, 37, 0, opaque(kGrey)},
+                             PicturePixel{L"MSGBTN_NORMAL", 75, 23, 37, 1, opaque(kButtonFill)},
+                             // Raised when hovered: light top and left, dark bottom and right.
+                             PicturePixel{L"MSGBTN_HOVER", 75, 23, 37, 0, opaque(kButtonEdge)},
+                             PicturePixel{L"MSGBTN_HOVER", 75, 23, 37, 1, opaque(kLight)},
+                             PicturePixel{L"MSGBTN_HOVER", 75, 23, 1, 11, opaque(kLight)},
+                             PicturePixel{L"MSGBTN_HOVER", 75, 23, 37, 21, opaque(kShadow)},
+                             PicturePixel{L"MSGBTN_HOVER", 75, 23, 73, 11, opaque(kShadow)},
+                             PicturePixel{L"MSGBTN_HOVER", 75, 23, 37, 11, opaque(kButtonFill)},
+                             // Sunken when pressed: the inner lines exchanged.
+                             PicturePixel{L"MSGBTN_PRESSED", 75, 23, 74, 22, 0},
+                             PicturePixel{L"MSGBTN_PRESSED", 75, 23, 37, 1, opaque(kShadow)},
+                             PicturePixel{L"MSGBTN_PRESSED", 75, 23, 1, 11, opaque(kShadow)},
+                             PicturePixel{L"MSGBTN_PRESSED", 75, 23, 37, 21, opaque(kLight)},
+                             PicturePixel{L"MSGBTN_PRESSED", 75, 23, 37, 22, opaque(kButtonEdge)}));
 
 TEST(MessageFrame, CornersKeptEdgesStretched) {
     Bitmap32 frame = LoadPngResource(L"MSGBOX_FRAME");
@@ -279,8 +278,11 @@ TEST(MsgBox, ShowsFrameOutlineIconAndButtonOnScreen) {
     std::vector<uint32_t> seen;
     int iconPixels = 0;
     DuringModal during({[&] {
-        seen = {screenRgb(w.left + 56, w.top + 6), screenRgb(w.left + 56, w.top), screenRgb(w.left, w.top + 50),
-                screenRgb(w.right - 1, w.top + 50), screenRgb(w.left + b.left + 5, w.top + b.top + 11),
+        seen = {screenRgb(w.left + 56, w.top + 6),
+                screenRgb(w.left + 56, w.top),
+                screenRgb(w.left, w.top + 50),
+                screenRgb(w.right - 1, w.top + 50),
+                screenRgb(w.left + b.left + 5, w.top + b.top + 11),
                 screenRgb(w.left + b.left + 10, w.top + b.top)};
         for (int y = 16; y < 48; ++y)
             for (int x = 16; x < 48; ++x) iconPixels += screenRgb(w.left + x, w.top + y) != kFrameFill;
@@ -313,14 +315,12 @@ TEST_P(MsgBoxKeys, CloseTheWindow) {
     EXPECT_FALSE(IsWindowVisible(form.hwnd()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, MsgBoxKeys,
-                         ::testing::Values(CloseKey{VK_SPACE, mrOk}, CloseKey{VK_RETURN, mrOk},
-                                           CloseKey{VK_ESCAPE, mrCancel}),
-                         [](const ::testing::TestParamInfo<CloseKey>& info) {
-                             return std::string(info.param.vk == VK_SPACE    ? "Space"
-                                                : info.param.vk == VK_RETURN ? "Enter"
-                                                                             : "Escape");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MsgBoxKeys,
+    ::testing::Values(CloseKey{VK_SPACE, mrOk}, CloseKey{VK_RETURN, mrOk}, CloseKey{VK_ESCAPE, mrCancel}),
+    [](const ::testing::TestParamInfo<CloseKey>& info) {
+        return std::string(info.param.vk == VK_SPACE ? "Space" : info.param.vk == VK_RETURN ? "Enter" : "Escape");
+    });
 
 TEST(MsgBox, OtherKeysLeaveItOpen) {
     TOrbMsgForm form(nullptr);
@@ -418,7 +418,8 @@ TEST_P(MsgBoxCursors, ComeFromTheTableOutsideDesignMode) {
     HCURSOR overWindow = nullptr, overButton = nullptr;
     auto cursorAt = [&](int x, int y) {
         SetCursorPos(w.left + x, w.top + y);
-        SendMessageW(form.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form.hwnd()), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        SendMessageW(form.hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(form.hwnd()),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         return GetCursor();
     };
     DuringModal during({[&] {
@@ -602,11 +603,9 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, InputDialogEnding,
     ::testing::Values(
         InputCase{"Enter", [](HWND d) { PostMessageW(editOf(d), WM_KEYDOWN, VK_RETURN, 0); }, true, L"new text"},
-        InputCase{"OkButton",
-                  [](HWND d) { SendMessageW(GetDlgItem(d, IDOK), BM_CLICK, 0, 0); }, true, L"new text"},
+        InputCase{"OkButton", [](HWND d) { SendMessageW(GetDlgItem(d, IDOK), BM_CLICK, 0, 0); }, true, L"new text"},
         InputCase{"Escape", [](HWND d) { PostMessageW(editOf(d), WM_KEYDOWN, VK_ESCAPE, 0); }, false, L"old"},
-        InputCase{"CancelButton",
-                  [](HWND d) { SendMessageW(GetDlgItem(d, IDCANCEL), BM_CLICK, 0, 0); }, false, L"old"},
+        InputCase{"CancelButton", [](HWND d) { SendMessageW(GetDlgItem(d, IDCANCEL), BM_CLICK, 0, 0); }, false, L"old"},
         InputCase{"Closed", [](HWND d) { PostMessageW(d, WM_CLOSE, 0, 0); }, false, L"old"}),
     [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
 
@@ -751,7 +750,7 @@ TEST_P(VistaFont, GrowsOnePointIntoSegoeUiOnlyWhereItShould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Systems, VistaFont,
-    ::testing::Values(VistaFontCase{false, true, "Tahoma", -11, "Tahoma", -11},         // before Vista
-                      VistaFontCase{true, true, "Tahoma", -11, "Segoe UI", -12},        // 8 pt becomes 9 pt
-                      VistaFontCase{true, false, "Tahoma", -11, "Tahoma", -11},         // face not installed
-                      VistaFontCase{true, true, "segoe ui", -11, "segoe ui", -11}));    // already that face
+    ::testing::Values(VistaFontCase{false, true, "Tahoma", -11, "Tahoma", -11},       // before Vista
+                      VistaFontCase{true, true, "Tahoma", -11, "Segoe UI", -12},      // 8 pt becomes 9 pt
+                      VistaFontCase{true, false, "Tahoma", -11, "Tahoma", -11},       // face not installed
+                      VistaFontCase{true, true, "segoe ui", -11, "segoe ui", -11}));  // already that face

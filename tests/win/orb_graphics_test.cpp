@@ -39,8 +39,8 @@ TEST(OrbGraphics, RegionsOfManyRunsAreBuiltInBatches) {
 TEST(OrbGraphics, BlendBitmapsWeightsTheTwoPictures) {
     DibCanvas over(4, 2, 0xFF0000), under(4, 2, 0x0000FF), out(4, 2);  // red over blue
     DibCanvas::Released freeOver(over), freeUnder(under);
-    for (auto [weight, expected] : {std::pair{0, Rgb{0xFF0000}}, std::pair{255, Rgb{0x0000FF}},
-                                    std::pair{128, Rgb{0x7F0080}}}) {
+    for (auto [weight, expected] :
+         {std::pair{0, Rgb{0xFF0000}}, std::pair{255, Rgb{0x0000FF}}, std::pair{128, Rgb{0x7F0080}}}) {
         BlendBitmaps(over.bitmap(), under.bitmap(), out.dc(), weight);
         EXPECT_EQ(out.colorRefAt(3, 1), expected) << weight;
     }
@@ -50,7 +50,8 @@ TEST(OrbGraphics, DitherDarkensEveryOtherPixel) {
     DibCanvas c(4, 4, 0xFFFFFF);
     DitherRect(c.dc(), {0, 0, 4, 4}, 0x00FF00);
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(c.colorRefAt(x, y), (x + y) % 2 == 0 ? 0x00FF00u : 0xFFFFFFu) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(c.colorRefAt(x, y), (x + y) % 2 == 0 ? 0x00FF00u : 0xFFFFFFu) << x << "," << y;
 }
 
 TEST(OrbGraphics, StrokesDrawOnADeviceContext) {

@@ -113,7 +113,7 @@ TEST(PictureDraw, IconBestFitPicksTheImageForTheRectangle) {
     auto icon = iconGraphic({{16, 0xFF0000}, {32, 0x00FF00}, {48, 0x0000FF}});
     Surface plain(40, 40), stretched(40, 40);
     DrawIconBestFit(plain.dc(), RECT{0, 0, 40, 40}, *icon, 0);
-    EXPECT_EQ(plain.rgbAt(0, 0), 0x00FF00u);    // the 32-pixel image, unscaled at the top-left
+    EXPECT_EQ(plain.rgbAt(0, 0), 0x00FF00u);  // the 32-pixel image, unscaled at the top-left
     EXPECT_EQ(plain.rgbAt(31, 31), 0x00FF00u);
     EXPECT_EQ(plain.rgbAt(35, 35), 0u);
     DrawIconBestFit(stretched.dc(), RECT{0, 0, 40, 40}, *icon, kFitStretch);
@@ -154,7 +154,7 @@ TEST(PictureDraw, KeyedStretchLeavesTheKeyColourOut) {
         src.set(1, 0, 0x0000FF);
         Surface::Released released(src);
         StretchBltKeyed(s.dc(), src.bitmap(), RECT{0, 0, 2, 1}, 0, 0, 4, 2, key);
-        EXPECT_EQ(s.rgbAt(0, 0), leftColour) << std::hex << key;   // the key shows the surface, other colours copy
+        EXPECT_EQ(s.rgbAt(0, 0), leftColour) << std::hex << key;  // the key shows the surface, other colours copy
         EXPECT_EQ(s.rgbAt(3, 1), 0x0000FFu) << std::hex << key;
     }
     Surface drawn(4, 2, 0x00FF00);

@@ -147,7 +147,8 @@ int printTray(int wanted, DWORD timeoutMs) {
         icons = shownIcons();
     }
     std::printf("tray=%d\n", static_cast<int>(icons.size()));
-    for (size_t i = 0; i < icons.size(); ++i) std::printf("tip%d=%s\n", static_cast<int>(i), utf8(icons[i].tip).c_str());
+    for (size_t i = 0; i < icons.size(); ++i)
+        std::printf("tip%d=%s\n", static_cast<int>(i), utf8(icons[i].tip).c_str());
     return wanted < 0 || static_cast<int>(icons.size()) == wanted ? 0 : 1;
 }
 

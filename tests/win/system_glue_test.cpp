@@ -25,7 +25,8 @@ public:
     TempDir() {
         wchar_t base[MAX_PATH];
         GetTempPathW(MAX_PATH, base);
-        path_ = fs::path(base) / (L"orbtest" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(counter_++));
+        path_ =
+            fs::path(base) / (L"orbtest" + std::to_wstring(GetCurrentProcessId()) + L"_" + std::to_wstring(counter_++));
         fs::create_directories(path_);
     }
     ~TempDir() {
@@ -35,8 +36,8 @@ public:
     const fs::path& path() const { return path_; }
     fs::path write(const std::wstring& name, const std::vector<uint8_t>& bytes) const {
         fs::path p = path_ / name;
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return p;
     }
 
@@ -146,7 +147,8 @@ TEST(ReadProject, FindsAContainerAppendedToARealProgramInEachPlacement) {
     TempDir dir;
     auto program = readWholeFile(moduleFileName());
     auto container = projectBytes(kProject, {true, true, std::make_pair(uint16_t{640}, uint16_t{480})});
-    for (auto placement : {AppendPlacement::Direct, AppendPlacement::RelativeTrailer, AppendPlacement::AbsoluteTrailer}) {
+    for (auto placement :
+         {AppendPlacement::Direct, AppendPlacement::RelativeTrailer, AppendPlacement::AbsoluteTrailer}) {
         fs::path exe = dir.write(L"menu" + std::to_wstring(static_cast<int>(placement)) + L".exe",
                                  appendContainer(program, container, placement));
         ProjectLocation location = FindAppendedProjectIn(exe.wstring());

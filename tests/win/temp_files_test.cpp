@@ -64,9 +64,7 @@ TEST(TempFiles, UniqueFileNameAvoidsWhatExists) {
 TEST(TempFiles, WininitRewriteKeepsOtherSectionsAndAddsTheEntry) {
     std::string file = NewTempFileName();
     std::string ini = NewTempFileName();  // stands in for the Windows folder's WININIT.INI
-    {
-        std::ofstream(ini, std::ios::binary) << "[rename]\r\nNUL=C:\\OLD.TMP\r\n[other]\r\nk=v\r\n";
-    }
+    { std::ofstream(ini, std::ios::binary) << "[rename]\r\nNUL=C:\\OLD.TMP\r\n[other]\r\nk=v\r\n"; }
     ScheduleRenameInWininit(ini, file, std::nullopt);
     EXPECT_EQ(readAll(ini), "[rename]\r\nNUL=C:\\OLD.TMP\r\nNUL=" + shortOf(file) + "\r\n[other]\r\nk=v\r\n");
     fs::remove(ini);
@@ -80,9 +78,9 @@ TEST(TempFiles, OnTheNtFamilyTheSystemKeepsThePendingDeletion) {
     std::string file = NewTempFileName();
     ScheduleDeleteAtRestart(file);
     HKEY key;
-    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ,
-                            &key),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SYSTEM\\CurrentControlSet\\Control\\Session Manager", 0, KEY_READ, &key),
+        ERROR_SUCCESS);
     DWORD size = 0;
     RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, nullptr, &size);
     std::wstring value(size / 2 + 1, L'\0');

@@ -60,9 +60,12 @@ std::wstring textOf(HWND h) {
 std::string oneLine(const std::wstring& text) {
     std::wstring out;
     for (wchar_t c : text) {
-        if (c == L'\n') out += L"\\n";
-        else if (c == L'\\') out += L"\\\\";
-        else if (c != L'\r') out += c;
+        if (c == L'\n')
+            out += L"\\n";
+        else if (c == L'\\')
+            out += L"\\\\";
+        else if (c != L'\r')
+            out += c;
     }
     return utf8(out);
 }
@@ -112,8 +115,10 @@ int printClipboard() {
         }
     }
     CloseClipboard();
-    if (w) std::printf("bitmap=%d,%d\n", w, h);
-    else std::printf("bitmap=0\n");
+    if (w)
+        std::printf("bitmap=%d,%d\n", w, h);
+    else
+        std::printf("bitmap=0\n");
     return 0;
 }
 

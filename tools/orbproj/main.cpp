@@ -144,8 +144,10 @@ int run(std::vector<std::string> args) {
                                                                   : throw Failure{"unknown placement " + placementName};
         std::vector<uint8_t> container;
         auto head = readWholeFile(project);
-        if (head.size() >= 11 && std::memcmp(head.data(), kContainerMagic, 11) == 0) container = std::move(head);
-        else container = containerFromText(project, args, placement != AppendPlacement::Direct);
+        if (head.size() >= 11 && std::memcmp(head.data(), kContainerMagic, 11) == 0)
+            container = std::move(head);
+        else
+            container = containerFromText(project, args, placement != AppendPlacement::Direct);
         writeWholeFile(out, appendContainer(readWholeFile(program), container, placement));
         return 0;
     }
