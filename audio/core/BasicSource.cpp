@@ -56,4 +56,10 @@ void BasicSource::addComment(const std::string& comment, const std::string& type
     addTag(comment.substr(0, eq), comment.substr(eq + 1), type);
 }
 
+std::string fixedText(const char* p, size_t size) {
+    size_t n = 0;
+    while (n < size && p[n]) ++n;
+    return std::string(p, n);
+}
+
 }  // namespace adr

@@ -50,4 +50,7 @@ private:
     std::vector<Tag> tags_;
 };
 
+// A text field of a fixed size, which need not end in a zero.
+std::string fixedText(const char* p, size_t size);
+
 }  // namespace adr

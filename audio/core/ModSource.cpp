@@ -12,13 +12,6 @@
 namespace adr {
 namespace {
 
-// Text fields of fixed size need not end in a zero.
-size_t boundedLength(const char* p, size_t n) {
-    size_t i = 0;
-    while (i < n && p[i]) ++i;
-    return i;
-}
-
 constexpr int kRate = 44100;
 
 // The 31-sample module layout with a channel tag at 1080 ("M.K.", "6CHN"...).
@@ -69,8 +62,7 @@ public:
         length_ = static_cast<int>(std::min<int64_t>(static_cast<int64_t>(info.total_time) * kRate / 1000, 0x7FFFFFFF));
         xmp_module_info module{};
         xmp_get_module_info(ctx_, &module);
-        if (module.mod && module.mod->name[0])
-            addTag("title", std::string(module.mod->name, boundedLength(module.mod->name, XMP_NAME_SIZE)), "MOD");
+        if (module.mod && module.mod->name[0]) addTag("title", fixedText(module.mod->name, XMP_NAME_SIZE), "MOD");
         return length_ > 0;
     }
 

@@ -12,22 +12,13 @@
 namespace adr {
 namespace {
 
-// Text fields of fixed size need not end in a zero.
-size_t boundedLength(const char* p, size_t n) {
-    size_t i = 0;
-    while (i < n && p[i]) ++i;
-    return i;
-}
-
 struct HandleDeleter {
     void operator()(mpg123_handle* h) const { mpg123_delete(h); }
 };
 
 std::string fromMpgString(const mpg123_string* s) {
-    return s && s->p && s->fill > 0 ? std::string(s->p, boundedLength(s->p, s->fill)) : std::string();
+    return s && s->p && s->fill > 0 ? fixedText(s->p, s->fill) : std::string();
 }
-
-std::string fromFixed(const char* p, size_t n) { return std::string(p, boundedLength(p, n)); }
 
 class Mp3Source final : public BasicSource {
 public:
@@ -119,11 +110,11 @@ private:
             for (const auto& [key, value] : fields)
                 if (auto text = fromMpgString(value); !text.empty()) addTag(key, text, "ID3v2");
         } else if (v1) {
-            const std::pair<const char*, std::string> fields[] = {{"title", fromFixed(v1->title, 30)},
-                                                                  {"artist", fromFixed(v1->artist, 30)},
-                                                                  {"album", fromFixed(v1->album, 30)},
-                                                                  {"year", fromFixed(v1->year, 4)},
-                                                                  {"comment", fromFixed(v1->comment, 30)}};
+            const std::pair<const char*, std::string> fields[] = {{"title", fixedText(v1->title, 30)},
+                                                                  {"artist", fixedText(v1->artist, 30)},
+                                                                  {"album", fixedText(v1->album, 30)},
+                                                                  {"year", fixedText(v1->year, 4)},
+                                                                  {"comment", fixedText(v1->comment, 30)}};
             for (const auto& [key, value] : fields)
                 if (!value.empty()) addTag(key, value, "ID3v1");
         }
