@@ -2,6 +2,7 @@
 
 #include "framework/Colors.h"
 #include "framework/Handles.h"
+#include "framework/OffscreenBitmap.h"
 
 namespace orb {
 
@@ -97,13 +98,11 @@ void FormWindow::paint() {
     HDC dc = BeginPaint(hwnd_, &ps);
     RECT client;
     GetClientRect(hwnd_, &client);
-    if (client.right > 0 && client.bottom > 0) {
-        MemoryDc memory(CreateCompatibleDC(dc));
-        GdiObject bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
-        SelectedObject selected(memory.get(), bitmap.get());
-        paintBackground(memory.get());
-        paintDrawnChildren(form_, memory.get());
-        BitBlt(dc, 0, 0, client.right, client.bottom, memory.get(), 0, 0, SRCCOPY);
+    OffscreenBitmap picture(client.right, client.bottom);
+    if (picture.valid() && client.right > 0 && client.bottom > 0) {
+        paintBackground(picture.dc());
+        paintDrawnChildren(form_, picture.dc());
+        picture.copyTo(dc, 0, 0);
     }
     EndPaint(hwnd_, &ps);
 }
