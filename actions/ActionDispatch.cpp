@@ -1,5 +1,7 @@
 #include "actions/ActionDispatch.h"
 
+#include "actions/OrbActionControl.h"
+#include "actions/OrbControlIA.h"
 #include "actions/OrbEscape.h"
 #include "actions/OrbMacros.h"
 #include "core/Errors.h"
@@ -24,11 +26,6 @@ bool needsParameter(TOrbActionType kind) {
 }
 
 }  // namespace
-
-BackgroundMusic& backgroundMusic() {
-    static BackgroundMusic music;
-    return music;
-}
 
 void ActionDispatcher::performAction(TOrbActionType kind, const std::wstring& parameter,
                                      const std::wstring& secondParam, TOrbWindowMode mode) {
@@ -175,26 +172,55 @@ void ActionDispatcher::locateTarget(TOrbActionType kind, const std::wstring& par
 }
 
 void ActionDispatcher::controlBackgroundMusic(TOrbBGMusicControl control) {
-    BackgroundMusic& music = backgroundMusic();
-    auto play = [&] {
-        if (music.play) music.play(form_);
-    };
-    auto stop = [&] {
-        if (music.stop) music.stop(form_);
-    };
+    TAudioData& music = form_.startupSound;
     switch (control) {
-        case TOrbBGMusicControl::amcPlayBGMusic: play(); break;
-        case TOrbBGMusicControl::amcStopBGMusic: stop(); break;
+        case TOrbBGMusicControl::amcPlayBGMusic: system_.playMusic(music, form_.loop); break;
+        case TOrbBGMusicControl::amcStopBGMusic: system_.stopMusic(music); break;
         case TOrbBGMusicControl::amcToggleBGMusic:
-            if (music.isPlaying && music.isPlaying(form_))
-                stop();
+            if (system_.musicPlaying(music))
+                system_.stopMusic(music);
             else
-                play();
+                system_.playMusic(music, form_.loop);
             break;
         // Stop-and-resume is the control's business around the action.
         case TOrbBGMusicControl::amcNone:
         case TOrbBGMusicControl::amcStopAndResume: break;
     }
+}
+
+bool ActionDispatcher::launchProgram(const std::wstring& fileText, const std::wstring& parametersText,
+                                     TOrbWindowMode mode, bool wait) {
+    if (fileText.empty()) return false;
+    std::wstring file = ExpandMacros(fileText), parameters = ExpandMacros(parametersText);
+    int show = showCommandFor(mode);
+    // Systems of version 4 open addresses only through the plain call.
+    if (hasWebScheme(file) && system_.windowsMajorVersion() <= 4)
+        return system_.shellExecute(L"open", file, {}, {}, show) > 32;
+    return system_.launchProgram(file, parameters, show, wait);
+}
+
+void ActionDispatcher::showPicture(const TOrbActionControl& control) { system_.showPicture(control); }
+
+void ActionDispatcher::runSlideShow(const TOrbActionControl& control) {
+    system_.runSlideShow(control, ExpandMacros(control.ssPath));
+}
+
+void ActionDispatcher::executeControlIA(TOrbActionControl& control) { ExecuteControlIA(control.ctrlIA, control); }
+
+void PerformAction(TOrbForm& form, TOrbActionType kind, const std::wstring& parameter, const std::wstring& secondParam,
+                   TOrbWindowMode mode) {
+    if (ActionSystem* system = form.actionSystem())
+        ActionDispatcher(form, *system).performAction(kind, parameter, secondParam, mode);
+}
+
+bool LaunchProgram(TOrbForm& form, const std::wstring& file, const std::wstring& parameters, TOrbWindowMode mode,
+                   bool wait) {
+    ActionSystem* system = form.actionSystem();
+    return system && ActionDispatcher(form, *system).launchProgram(file, parameters, mode, wait);
+}
+
+void HandleLink(TOrbForm& form, const std::wstring& link, LinkOrigin origin) {
+    if (ActionSystem* system = form.actionSystem()) ActionDispatcher(form, *system).handleLink(link, origin);
 }
 
 }  // namespace orb

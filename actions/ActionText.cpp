@@ -133,6 +133,12 @@ std::wstring shellErrorMessage(std::wstring_view file, intptr_t code) {
     return message;
 }
 
+bool hasWebScheme(std::wstring_view file) {
+    for (std::wstring_view scheme : {L"http://", L"https://", L"ftp://"})
+        if (file.substr(0, scheme.size()) == scheme) return true;
+    return false;
+}
+
 std::wstring webAddress(std::wstring_view parameter) {
     if (parameter.empty()) return L"about:blank";
     if (parameter.find(L':') == std::wstring_view::npos) return L"http://" + std::wstring(parameter);

@@ -38,6 +38,9 @@ std::optional<TextId> shellErrorReason(intptr_t code);
 // The whole message for a failed shell call on file, from the effective texts.
 std::wstring shellErrorMessage(std::wstring_view file, intptr_t code);
 
+// "http://", "https://" or "ftp://" in front, in exactly these letters.
+bool hasWebScheme(std::wstring_view file);
+
 // The address the go-to-web action opens.
 std::wstring webAddress(std::wstring_view parameter);
 std::wstring mailLink(std::wstring_view to, std::wstring_view subject);

@@ -4,6 +4,7 @@
 #include <cwctype>
 #include <utility>
 
+#include "actions/ActionDispatch.h"
 #include "app/OrbForm.h"
 #include "app/OrbResource.h"
 #include "core/Text.h"
@@ -54,9 +55,6 @@ wchar_t acceleratorOf(std::wstring_view caption) {
 
 namespace {
 
-// Where no window system answers: nothing is shown or played, nothing is chosen.
-ActionControlServices* g_services = nullptr;
-
 bool isOneOf(TOrbActionType t, std::initializer_list<TOrbActionType> set) {
     for (TOrbActionType x : set)
         if (t == x) return true;
@@ -64,19 +62,6 @@ bool isOneOf(TOrbActionType t, std::initializer_list<TOrbActionType> set) {
 }
 
 }  // namespace
-
-#ifndef _WIN32
-ActionControlServices& platformActionControlServices() {
-    static SilentActionControlServices silent;
-    return silent;
-}
-#endif
-
-ActionControlServices& actionControlServices() { return g_services ? *g_services : platformActionControlServices(); }
-
-ActionControlServices* setActionControlServices(ActionControlServices* services) {
-    return std::exchange(g_services, services);
-}
 
 TOrbActionControl::TOrbActionControl(Component* owner) : GraphicControl(owner) {
     showHint = true;
@@ -89,6 +74,15 @@ TOrbActionControl::~TOrbActionControl() = default;
 
 TOrbForm* TOrbActionControl::actionForm() const { return dynamic_cast<TOrbForm*>(owner()); }
 TOrbForm* TOrbActionControl::parentForm() const { return dynamic_cast<TOrbForm*>(parent()); }
+
+ActionSystem* TOrbActionControl::actionSystem() const {
+    TOrbForm* form = actionForm();
+    return form ? form->actionSystem() : nullptr;
+}
+
+CursorRole TOrbActionControl::cursorRole() const {
+    return hasAction() && !ignoreHotCursor ? CursorRole::Action : CursorRole::Normal;
+}
 
 void TOrbActionControl::setDesignMode(bool v) {
     if (v == designMode_) return;
@@ -113,7 +107,7 @@ void TOrbActionControl::mouseEnter(bool leftHeldHere) {
         state.left = true;
         mouseDown(MouseButton::Left, state, 0, 0);
     } else if (const TWaveData* sound = chosenSound(mouseEnterSound, true)) {
-        actionControlServices().playSound(*sound, false);
+        if (ActionSystem* system = actionSystem()) system->playSound(*sound, false);
     }
     if (!designMode_) {
         mouseInside = true;
@@ -136,12 +130,12 @@ void TOrbActionControl::mouseDown(MouseButton button, const MouseState& state, i
     } else if (button == MouseButton::Right && redrawsOnState()) {
         if (actionType == TOrbActionType::aatPopupMenu && popupRightClick) {
             ShowActionPopupMenu();
-        } else if (rightClickToLocate) {
-            ActionControlServices& s = actionControlServices();
+        } else if (ActionSystem* system = actionSystem(); system && rightClickToLocate) {
+            ActionDispatcher dispatcher(*actionForm(), *system);
             if (actionType == TOrbActionType::aatSlideShow)
-                s.performAction(actionForm(), TOrbActionType::aatExplore, ssPath, L"0", runProgWindow);
+                dispatcher.performAction(TOrbActionType::aatExplore, ssPath, L"0", runProgWindow);
             else
-                s.locateTarget(actionForm(), actionType, parameter, secondParam);
+                dispatcher.locateTarget(actionType, parameter);
         }
     }
     if (onMouseDown) onMouseDown(*this, button, state, x, y);
@@ -178,73 +172,74 @@ void TOrbActionControl::ClickAction(bool repaintNow) {
     pressed = false;
     if (repaintNow) repaint();
 
-    ActionControlServices& s = actionControlServices();
+    ActionSystem* system = actionSystem();
+    if (!system) return;
+    TOrbForm& form = *actionForm();
+    ActionDispatcher dispatcher(form, *system);
     if (const TWaveData* sound = chosenSound(mouseClickSound, false))
-        s.playSound(*sound, actionType == aatExit || actionType == aatEject);
+        system->playSound(*sound, actionType == aatExit || actionType == aatEject);
 
     if (!password.empty() && !unlocked) {
-        TOrbForm* owner = parentForm();
         std::wstring title = parent() ? parent()->caption() : std::wstring();
         std::wstring typed;
         for (;;) {
-            if (!s.askPassword(owner ? static_cast<Component*>(owner) : parent(), title,
-                               effectiveText(TextId::PasswordPrompt), typed))
-                return;
+            if (!system->askPassword(title, effectiveText(TextId::PasswordPrompt), typed)) return;
             if (ScramblePassword(ansiCodePage().toAnsi(typed)) == password) break;
         }
         unlocked = true;
     }
 
-    TOrbForm* form = actionForm();
     bool stopAndResume = bgMusicControl == TOrbBGMusicControl::amcStopAndResume &&
                          isOneOf(actionType, {aatRunProgram, aatRunProgramAsAdmin, aatOpenDocument}) &&
                          !parameter.empty();
-    s.controlMusic(form, stopAndResume ? TOrbBGMusicControl::amcStopBGMusic : bgMusicControl);
+    dispatcher.controlBackgroundMusic(stopAndResume ? TOrbBGMusicControl::amcStopBGMusic : bgMusicControl);
     visited = true;
 
     auto kind = static_cast<int>(actionType);
     bool hidesForm = kind >= static_cast<int>(aatPopupMessage) && kind <= static_cast<int>(aatSlideShow);
     if (minimizeBeforeAction) {
         if (kind >= static_cast<int>(aatRunProgram) && kind <= static_cast<int>(aatMail))
-            s.performAction(form, aatMinimize, L"", L"", runProgWindow);
-        else if (hidesForm && form)
-            form->setVisible(false);
+            dispatcher.performAction(aatMinimize, L"", L"", runProgWindow);
+        else if (hidesForm)
+            form.setVisible(false);
     }
 
     if (stopAndResume) {
-        s.launchProgram(parameter, secondParam, runProgWindow, true);
-        if (!exitAfterAction) s.controlMusic(form, TOrbBGMusicControl::amcPlayBGMusic);
+        dispatcher.launchProgram(parameter, secondParam, runProgWindow, true);
+        if (!exitAfterAction) dispatcher.controlBackgroundMusic(TOrbBGMusicControl::amcPlayBGMusic);
     } else {
         switch (actionType) {
-            case aatShowPicture: s.showPicture(form, *this); break;
-            case aatSlideShow: s.runSlideShow(form, *this, s.expandMacros(ssPath)); break;
-            case aatControlIA: s.executeControlIA(*this); break;
+            case aatShowPicture: dispatcher.showPicture(*this); break;
+            case aatSlideShow: dispatcher.runSlideShow(*this); break;
+            case aatControlIA: dispatcher.executeControlIA(*this); break;
             case aatPopupMenu: ShowActionPopupMenu(); break;
-            default: s.performAction(form, actionType, parameter, secondParam, runProgWindow); break;
+            default: dispatcher.performAction(actionType, parameter, secondParam, runProgWindow); break;
         }
     }
 
-    if (minimizeBeforeAction && hidesForm && form) form->setVisible(true);
+    if (minimizeBeforeAction && hidesForm) form.setVisible(true);
     if (exitAfterAction && !isOneOf(actionType, {aatNone, aatExit, aatEject}))
-        s.performAction(form, aatExit, L"", L"", runProgWindow);
+        dispatcher.performAction(aatExit, L"", L"", runProgWindow);
     AfterAction();
 }
 
 void TOrbActionControl::ShowActionPopupMenu() {
-    if (popupMenuItems.lines.empty()) return;
+    ActionSystem* system = actionSystem();
+    if (popupMenuItems.lines.empty() || !system) return;
     std::vector<std::wstring> captions;
     captions.reserve(popupMenuItems.lines.size());
     for (const std::wstring& line : popupMenuItems.lines) captions.push_back(popupMenuCaption(line));
-    ActionControlServices& s = actionControlServices();
-    int chosen = s.showPopupMenu(*this, captions, popupCursorPos);
+    int chosen = system->showPopupMenu(*this, captions, popupCursorPos);
     if (chosen < 0) {
         // The pointer may have left while the menu held it; nobody else will say so.
-        if (!s.pointerInside(*this)) mouseLeave(false);
+        if (!system->pointerInside(*this)) mouseLeave(false);
         return;
     }
     // The lines as they are now: the menu may have run for a while.
-    if (static_cast<size_t>(chosen) >= popupMenuItems.lines.size()) return;
-    s.handleLink(parentForm(), popupMenuCommand(popupMenuItems.lines[static_cast<size_t>(chosen)]));
+    TOrbForm* form = parentForm();
+    if (static_cast<size_t>(chosen) >= popupMenuItems.lines.size() || !form) return;
+    ActionDispatcher(*form, *system)
+        .handleLink(popupMenuCommand(popupMenuItems.lines[static_cast<size_t>(chosen)]), LinkOrigin::Menu);
 }
 
 const ClassInfo& TOrbActionControl::staticClass() {

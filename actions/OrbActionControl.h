@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "actions/OrbControlIA.h"
 #include "app/OrbData.h"
@@ -14,13 +13,13 @@
 #include "core/Font.h"
 #include "core/Picture.h"
 #include "core/StringList.h"
-#include "framework/MouseTarget.h"
+#include "core/MouseTarget.h"
 #include "graphics/OrbTypes.h"
 
 namespace orb {
 
+class ActionSystem;
 class TOrbForm;
-class TOrbActionControl;
 
 // Separates a popup menu line's caption from its command.
 inline constexpr std::wstring_view PopupMenuSeparator = L"-|{oRb}|-";
@@ -33,60 +32,6 @@ std::string ScramblePassword(std::string_view text);
 
 // The letter after the first single "&" of a caption; 0 when there is none.
 wchar_t acceleratorOf(std::wstring_view caption);
-
-// What a click reaches beyond the control: the dispatcher, the dialogs, the
-// sound output and the menu. The Windows layer gives the real one; tests
-// record the calls. `form` may be null when a control sits on no main window.
-class ActionControlServices {
-public:
-    virtual ~ActionControlServices() = default;
-    virtual void playSound(const TWaveData& sound, bool wait) = 0;
-    // False when the user cancelled; text is the initial text and the typed one.
-    virtual bool askPassword(Component* owner, const std::wstring& title, const std::wstring& prompt,
-                             std::wstring& text) = 0;
-    virtual void controlMusic(TOrbForm* form, TOrbBGMusicControl control) = 0;
-    virtual void performAction(TOrbForm* form, TOrbActionType kind, const std::wstring& parameter,
-                               const std::wstring& secondParam, TOrbWindowMode mode) = 0;
-    virtual bool launchProgram(const std::wstring& file, const std::wstring& parameters, TOrbWindowMode mode,
-                               bool wait) = 0;
-    virtual void locateTarget(TOrbForm* form, TOrbActionType kind, const std::wstring& parameter,
-                              const std::wstring& secondParam) = 0;
-    virtual void handleLink(TOrbForm* form, const std::wstring& link) = 0;
-    virtual void showPicture(TOrbForm* form, TOrbActionControl& control) = 0;
-    virtual void runSlideShow(TOrbForm* form, TOrbActionControl& control, const std::wstring& expandedPath) = 0;
-    virtual void executeControlIA(TOrbActionControl& control) = 0;
-    virtual std::wstring expandMacros(const std::wstring& text) = 0;
-    // Shows the captions as a menu; the chosen index, or -1 when none was chosen.
-    virtual int showPopupMenu(TOrbActionControl& control, const std::vector<std::wstring>& captions,
-                              bool atPointer) = 0;
-    virtual bool pointerInside(const Control& control) = 0;
-};
-
-// Does nothing and refuses what asks: the stand-in where no platform acts, and
-// the base of test services that watch only part of a click.
-class SilentActionControlServices : public ActionControlServices {
-public:
-    void playSound(const TWaveData&, bool) override {}
-    bool askPassword(Component*, const std::wstring&, const std::wstring&, std::wstring&) override { return false; }
-    void controlMusic(TOrbForm*, TOrbBGMusicControl) override {}
-    void performAction(TOrbForm*, TOrbActionType, const std::wstring&, const std::wstring&, TOrbWindowMode) override {}
-    bool launchProgram(const std::wstring&, const std::wstring&, TOrbWindowMode, bool) override { return false; }
-    void locateTarget(TOrbForm*, TOrbActionType, const std::wstring&, const std::wstring&) override {}
-    void handleLink(TOrbForm*, const std::wstring&) override {}
-    void showPicture(TOrbForm*, TOrbActionControl&) override {}
-    void runSlideShow(TOrbForm*, TOrbActionControl&, const std::wstring&) override {}
-    void executeControlIA(TOrbActionControl&) override {}
-    std::wstring expandMacros(const std::wstring& text) override { return text; }
-    int showPopupMenu(TOrbActionControl&, const std::vector<std::wstring>&, bool) override { return -1; }
-    bool pointerInside(const Control&) override { return false; }
-};
-
-// The services in use: the platform's own unless replaced (tests).
-ActionControlServices& actionControlServices();
-// Replaces them for as long as the returned previous value is not put back; null restores the platform's.
-ActionControlServices* setActionControlServices(ActionControlServices* services);
-// The platform's services (the Windows layer; a silent stand-in elsewhere).
-ActionControlServices& platformActionControlServices();
 
 class TOrbActionControl : public GraphicControl, public MouseTarget, public AcceleratorTarget {
 public:
@@ -114,7 +59,8 @@ public:
     void doubleClick() override;
 
     bool designMode() const { return designMode_; }
-    void setDesignMode(bool v);
+    void setDesignMode(bool v) override;
+    CursorRole cursorRole() const override;
     // A click does something: an action, or a change of the background music.
     bool hasAction() const {
         return actionType != TOrbActionType::aatNone || bgMusicControl != TOrbBGMusicControl::amcNone;
@@ -122,6 +68,8 @@ public:
     // The window actions work on (the owner) and the one dialogs and menus belong to (the parent).
     TOrbForm* actionForm() const;
     TOrbForm* parentForm() const;
+    // The action form's system; none for a control on no main window, which then acts on nothing.
+    ActionSystem* actionSystem() const;
 
     // Run-time state descendants paint from.
     bool mouseInside = false, pressed = false, visited = false, unlocked = false, acceleratorEnabled = true;

@@ -14,4 +14,9 @@ const ClassInfo& TOrbControlIA::staticClass() {
     return info;
 }
 
+void ExecuteControlIA(TOrbControlIA&, TOrbActionControl&) {
+    // The controls it drives (image, text boxes, music player, hosted views)
+    // have no operations yet: until they do, the action does nothing.
+}
+
 }  // namespace orb

@@ -8,6 +8,8 @@
 
 namespace orb {
 
+class TOrbActionControl;
+
 class TOrbControlIA final : public Persistent {
 public:
     const ClassInfo& classInfo() const override { return staticClass(); }
@@ -23,5 +25,9 @@ public:
     TOrbControlIAType controlType = TOrbControlIAType::iatNone;
     std::wstring controlName, action, parameter;
 };
+
+// The control-interaction action of a clicked control: the record's verb on its
+// target, a control of the same window.
+void ExecuteControlIA(TOrbControlIA& record, TOrbActionControl& clicked);
 
 }  // namespace orb

@@ -37,45 +37,24 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
-class TAudioData;
-
-// The playback of one TAudioData: which player holds it, and its temporary file.
+// How the program plays one TAudioData: which player holds it, its temporary
+// file. The media layer makes it on first play; it stops what it plays when it goes.
 class AudioDataPlayer {
 public:
-    virtual ~AudioDataPlayer() = default;  // stops what it plays
-    virtual bool isPlaying() = 0;
-    virtual void play(bool loop) = 0;
-    virtual void stop() = 0;
+    virtual ~AudioDataPlayer() = default;
 };
 
-// The system's players behind the values. The values stay free of the
-// platform; menuhost installs its media layer here for the run, and without
-// one the values play nothing.
-class MediaPlayers {
-public:
-    virtual ~MediaPlayers() = default;
-    // The bytes as an in-memory wave file; wait returns only when it has finished.
-    virtual void playWave(const std::vector<uint8_t>& bytes, bool wait) = 0;
-    virtual void stopAllWaves() = 0;
-    virtual std::unique_ptr<AudioDataPlayer> newAudioPlayer(const TAudioData& data) = 0;
-};
-MediaPlayers* mediaPlayers();
-void setMediaPlayers(MediaPlayers* players);
-
+// A short sound, played by the system's wave player straight from the bytes.
 class TWaveData : public TCustomData {
 public:
     const ClassInfo& classInfo() const override { return staticClass(); }
     static const ClassInfo& staticClass();
-    // Nothing when empty; never waits for the sound.
-    void play() const;
-    void playSync() const;
-    // Silences the system's wave player, even when this value is empty.
-    void stopAll() const;
 };
 
 // Kinds DetectFormat tells apart.
 enum class AudioKind { Unknown = 0, Wave = 1, Midi = 2, TrackerModule = 3, MpegAudio = 4, OggVorbis = 5 };
 
+// Music: the built-in engine's formats or MIDI.
 class TAudioData : public TCustomData {
 public:
     const ClassInfo& classInfo() const override { return staticClass(); }
@@ -83,13 +62,10 @@ public:
     ~TAudioData() override;
     AudioKind detectFormat() const;
 
-    bool isPlaying();
-    // A sound that is still playing is not restarted.
-    void play(bool loop);
-    void stop();
+    AudioDataPlayer* player() const { return player_.get(); }
+    void setPlayer(std::unique_ptr<AudioDataPlayer> player) { player_ = std::move(player); }
 
 private:
-    AudioDataPlayer* player();
     std::unique_ptr<AudioDataPlayer> player_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "actions/HintAppearance.h"
+#include "app/HintAppearance.h"
 #include "graphics/PictureDecode.h"
 
 namespace orb {
@@ -173,27 +173,26 @@ void TOrbForm::setHideAboutMenu(bool v) {
     if (effects_) effects_->showAboutItem(!v);
 }
 
-int32_t cursorSlotFor(const Control& child, bool designMode, bool editOrHotCursorSet) {
+int32_t cursorSlotFor(CursorRole role, bool designMode, bool editOrHotCursorSet) {
     if (designMode) return kCrDefault;
-    const ClassInfo& info = child.classInfo();
-    auto ordinal = [&](const char* name) -> int64_t {
-        const PropInfo* p = info.findProperty(name);
-        if (!p || !p->get) return 0;
-        Scalar v = p->get(child);
-        return std::holds_alternative<int64_t>(v) ? std::get<int64_t>(v) : 0;
-    };
-    if (info.findProperty("IgnoreHotCursor") && info.findProperty("ActionType")) {
-        bool hasAction = ordinal("ActionType") != 0 || ordinal("BGMusicControl") != 0;
-        return !ordinal("IgnoreHotCursor") && hasAction ? kSlotHotCursor : kSlotNormalCursor;
+    switch (role) {
+        case CursorRole::Action: return kSlotHotCursor;
+        case CursorRole::Edit: return kSlotEditCursor;
+        case CursorRole::RichText: return editOrHotCursorSet ? kSlotEditCursor : kCrDefault;
+        case CursorRole::Normal: break;
     }
-    if (info.name == "TOrbRichEdit") return editOrHotCursorSet ? kSlotEditCursor : kCrDefault;
-    if (info.name == "TOrbTextBox") return kSlotEditCursor;
     return kSlotNormalCursor;
 }
 
 void TOrbForm::assignCursors() {
     bool customCursors = !orbEditCursor.isEmpty() || !orbHotCursor.isEmpty();
-    for (Control* c : controls()) c->setCursor(cursorSlotFor(*c, designMode_, customCursors));
+    for (Control* c : controls()) {
+        try {
+            c->setCursor(cursorSlotFor(c->cursorRole(), designMode_, customCursors));
+        } catch (...) {
+            // a control that cannot take its cursor keeps the one it has
+        }
+    }
     setCursor(designMode_ ? kCrDefault : kSlotNormalCursor);
 }
 
@@ -216,12 +215,10 @@ void TOrbForm::setDesignMode(bool v) {
     if (topMost_) UpdateTopMost();
     if (showGrid) notify(ControlChange::Repaint);
     for (Control* c : controls()) {
-        if (const PropInfo* p = c->classInfo().findProperty("DesignMode"); p && p->set) {
-            try {
-                p->set(*c, Scalar{int64_t{v}});
-            } catch (...) {
-                // a child that cannot follow keeps its own mode
-            }
+        try {
+            c->setDesignMode(v);
+        } catch (...) {
+            // a child that cannot follow keeps its own mode
         }
     }
     assignCursors();

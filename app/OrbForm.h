@@ -13,6 +13,8 @@
 
 namespace orb {
 
+class ActionSystem;
+
 // What the main window's settings do to its real window; the Windows layer
 // provides it, tests give a fake. Calls come in the order the form's rules make them.
 class FormWindowEffects {
@@ -50,7 +52,7 @@ PrintPlacement fitWindowImageOnPage(int32_t bitmapW, int32_t bitmapH, int32_t sc
 // The slot a direct child of the main window points at (cursor ids of the
 // screen-wide table; kCrDefault for the default cursor).
 inline constexpr int32_t kSlotNormalCursor = 1999, kSlotHotCursor = 2999, kSlotEditCursor = 3999;
-int32_t cursorSlotFor(const Control& child, bool designMode, bool editOrHotCursorSet);
+int32_t cursorSlotFor(CursorRole role, bool designMode, bool editOrHotCursorSet);
 
 class TOrbForm : public CustomForm {
 public:
@@ -81,6 +83,9 @@ public:
     void UpdateTopMost();
     void PictureChanged();
     void setEffects(FormWindowEffects* effects) { effects_ = effects; }
+    // What the actions of this window work through; none where no system acts.
+    ActionSystem* actionSystem() const { return actionSystem_; }
+    void setActionSystem(ActionSystem* system) { actionSystem_ = system; }
     // Used by the copy and print actions.
     void CopyWindowImage(bool clientOnly) {
         if (effects_) effects_->copyWindowImage(clientOnly);
@@ -156,6 +161,7 @@ private:
     void assignCursors();
 
     FormWindowEffects* effects_ = nullptr;
+    ActionSystem* actionSystem_ = nullptr;
     int32_t activePage_ = 0, startupPage_ = 0;
     bool alwaysShowPageZero_ = false, usePageCaption_ = false;
     bool designMode_ = false, topMost_ = false, hideAboutMenu_ = false;

@@ -9,27 +9,16 @@
 #include "controls/ButtonLayout.h"
 #include "core/Picture.h"
 #include "graphics/OrbTypes.h"
-#ifdef _WIN32
-#include "framework/DrawnControl.h"
-#endif
 
 namespace orb {
 
-class TOrbButton : public TOrbActionControl
-#ifdef _WIN32
-    ,
-                   public DrawnControl
-#endif
-{
+// Drawn on Windows by controls/win/OrbButtonPaint.
+class TOrbButton : public TOrbActionControl {
 public:
     explicit TOrbButton(Component* owner);
     ~TOrbButton() override;
     const ClassInfo& classInfo() const override { return staticClass(); }
     static const ClassInfo& staticClass();
-
-#ifdef _WIN32
-    void paintControl(HDC dc) override;
-#endif
 
     int32_t opacity() const { return opacity_; }
     void setOpacity(int32_t v);

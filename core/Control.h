@@ -18,6 +18,14 @@ class Control;
 
 enum class ControlChange { Bounds, Visible, Enabled, Caption, Color, Font, Parent, Cursor, Hint, Repaint };
 
+// Which of the project's cursors the main window gives a control when the menu runs.
+enum class CursorRole {
+    Normal,    // the project's normal cursor
+    Action,    // the hot cursor: the control does something when clicked
+    Edit,      // the edit cursor
+    RichText,  // the edit cursor when the project has an edit or hot cursor, else the default one
+};
+
 // The platform side of a control; the core calls it after every change that shows.
 class ControlPeer {
 public:
@@ -85,6 +93,15 @@ public:
 
     // What lies behind the control changed: see-through controls must repaint.
     void parentBackgroundChanged() { notify(ControlChange::Color); }
+
+    // What the main window tells its controls; controls without the setting ignore it.
+    // The authoring view (true) or the running menu (false).
+    virtual void setDesignMode(bool) {}
+    virtual CursorRole cursorRole() const { return CursorRole::Normal; }
+    // The menu shows for the first time: controls load and start their content.
+    virtual void formShown() {}
+    // Plays through the audio library loaded at run time (the music player), which may be missing.
+    virtual bool usesAudioLibrary() const { return false; }
 
 protected:
     void notify(ControlChange what) {

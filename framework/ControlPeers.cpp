@@ -90,29 +90,9 @@ private:
     using WindowProc = InstanceWindowProc<ChildWindow, &ChildWindow::hwnd_, &ChildWindow::handle>;
 };
 
-// A window-less control: what changes is its rectangle on the parent.
-class GraphicArea final : public ControlPeer {
-public:
-    GraphicArea(Control& control, HWND parent) : control_(control), parent_(parent) { remember(); }
-    void changed(ControlChange) override {
-        InvalidateRect(parent_, &last_, FALSE);
-        remember();
-        InvalidateRect(parent_, &last_, FALSE);
-    }
-
-private:
-    void remember() {
-        last_ = {control_.left(), control_.top(), control_.left() + control_.width(),
-                 control_.top() + control_.height()};
-    }
-    Control& control_;
-    HWND parent_;
-    RECT last_{};
-};
-
 }  // namespace
 
-void attachControlPeers(WinControl& parent, HWND parentWindow) {
+void attachControlPeers(WinControl& parent, HWND parentWindow, DrawnPeerMaker drawn) {
     if (auto* form = dynamic_cast<FormWindow*>(parent.peer())) installMouseRouter(*form, parent);
     for (Control* control : parent.controls()) {
         if (control->peer()) continue;
@@ -120,9 +100,11 @@ void attachControlPeers(WinControl& parent, HWND parentWindow) {
             auto peer = std::make_unique<ChildWindow>(*windowed, parentWindow);
             HWND hwnd = peer->hwnd();
             windowed->setPeer(std::move(peer));
-            attachControlPeers(*windowed, hwnd);
+            attachControlPeers(*windowed, hwnd, drawn);
+        } else if (std::unique_ptr<DrawnPeer> peer = drawn ? drawn(*control, parentWindow) : nullptr) {
+            control->setPeer(std::move(peer));
         } else {
-            control->setPeer(std::make_unique<GraphicArea>(*control, parentWindow));
+            control->setPeer(std::make_unique<GraphicPeer>(*control, parentWindow));
         }
     }
 }

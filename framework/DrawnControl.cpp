@@ -15,9 +15,10 @@ bool meets(const RECT& a, const RECT& b) {
     return IntersectRect(&both, &a, &b) != FALSE;
 }
 
+DrawnPeer* drawnPeerOf(const Control* c) { return c ? dynamic_cast<DrawnPeer*>(c->peer()) : nullptr; }
+
 bool isDrawnAndShowing(const Control* c) {
-    return c && c->visible() && c->width() > 0 && c->height() > 0 && !dynamic_cast<const WinControl*>(c) &&
-           dynamic_cast<const DrawnControl*>(c);
+    return c && c->visible() && c->width() > 0 && c->height() > 0 && drawnPeerOf(c);
 }
 
 // While a parent composes its children, what lies behind the child being
@@ -34,7 +35,7 @@ void paintOneInto(Control& control, HDC dc) {
     OffscreenBitmap own(control.width(), control.height());
     if (!own.valid()) return;
     try {
-        dynamic_cast<DrawnControl&>(control).paintControl(own.dc());
+        drawnPeerOf(&control)->paintControl(own.dc());
     } catch (...) {
         return;  // a control that cannot paint leaves what lies behind it showing
     }
@@ -42,6 +43,16 @@ void paintOneInto(Control& control, HDC dc) {
 }
 
 }  // namespace
+
+GraphicPeer::GraphicPeer(Control& control, HWND parentWindow) : control_(control), parent_(parentWindow) { remember(); }
+
+void GraphicPeer::changed(ControlChange) {
+    InvalidateRect(parent_, &last_, FALSE);
+    remember();
+    InvalidateRect(parent_, &last_, FALSE);
+}
+
+void GraphicPeer::remember() { last_ = boundsOf(control_); }
 
 void PaintParentBackground(const Control& control, HDC dc) {
     const WinControl* parent = control.parent();

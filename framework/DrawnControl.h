@@ -1,19 +1,40 @@
 #pragma once
-// Window-less controls that draw themselves. Each paints into an off-screen
-// bitmap of its own size that starts as a copy of what lies behind it, and the
-// parent copies that bitmap into its own off-screen picture in control order.
+// Window-less controls that draw themselves. The Windows side of such a
+// control is its peer: it paints into an off-screen bitmap of the control's
+// size that starts as a copy of what lies behind it, and the parent copies that
+// bitmap into its own off-screen picture in control order.
+#include <memory>
+
 #include "core/Control.h"
 #include "framework/Win32.h"
 
 namespace orb {
 
-class DrawnControl {
+// The peer of a window-less control: what changes is its rectangle on the parent's window.
+class GraphicPeer : public ControlPeer {
 public:
-    virtual ~DrawnControl() = default;
+    GraphicPeer(Control& control, HWND parentWindow);
+    void changed(ControlChange what) override;
+
+private:
+    void remember();
+    Control& control_;
+    HWND parent_;
+    RECT last_{};
+};
+
+// The peer of a window-less control that draws itself.
+class DrawnPeer : public GraphicPeer {
+public:
+    using GraphicPeer::GraphicPeer;
     // dc is the control's own bitmap, (0, 0) at the control's top-left, its
-    // content undefined: controls start with PaintParentBackground.
+    // content undefined: peers start with PaintParentBackground.
     virtual void paintControl(HDC dc) = 0;
 };
+
+// Makes the drawn peer of a window-less control whose kind a module above the
+// framework draws; none for a control that draws nothing.
+using DrawnPeerMaker = std::unique_ptr<DrawnPeer> (*)(Control& control, HWND parentWindow);
 
 // What a windowed control shows behind its window-less children.
 class BackgroundPainter {
@@ -24,12 +45,12 @@ public:
 };
 
 // Paints into dc, at the control's offset, what its parent shows behind it:
-// the parent's background, then every visible window-less sibling earlier in
-// the parent's control order that meets the control. Nothing without a parent window.
+// the parent's background, then every visible drawn sibling earlier in the
+// parent's control order that meets the control. Nothing without a parent window.
 void PaintParentBackground(const Control& control, HDC dc);
 
-// Composes parent's window-less children in control order onto dc, which holds
-// the parent's background in parent coordinates over the whole client area.
+// Composes parent's drawn window-less children in control order onto dc, which
+// holds the parent's background in parent coordinates over the whole client area.
 void paintDrawnChildren(const WinControl& parent, HDC dc);
 
 }  // namespace orb

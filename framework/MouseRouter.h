@@ -3,7 +3,7 @@
 // the topmost one under the pointer and tells it of entering and leaving,
 // buttons, clicks and double clicks, and gives the pointer its cursor.
 #include "core/Control.h"
-#include "framework/MouseTarget.h"
+#include "core/MouseTarget.h"
 #include "framework/Win32.h"
 
 namespace orb {

@@ -51,6 +51,8 @@ OSVERSIONINFOW realVersion() {
 }
 }  // namespace
 
+bool isNtFamily() { return (GetVersion() & 0x80000000u) == 0; }
+
 DWORD windowsMajorVersion() { return realVersion().dwMajorVersion; }
 
 bool windowsAtLeast(DWORD major, DWORD minor) {

@@ -28,6 +28,8 @@ std::wstring moduleFileName(HMODULE module = nullptr);
 // The absolute form of a path, with the system's separators; the path itself
 // when the system cannot make one.
 std::wstring fullPathName(const std::wstring& path);
+// The 9x family has only the 8-bit forms of the calls that take text.
+bool isNtFamily();
 // Windows major version, read without the compatibility shims that lie about it.
 DWORD windowsMajorVersion();
 bool windowsAtLeast(DWORD major, DWORD minor);

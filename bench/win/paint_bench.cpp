@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FormBackground.h"
+#include "app/win/FormBackground.h"
 #include "app/OrbForm.h"
 #include "framework/Application.h"
 #include "framework/ControlPeers.h"
@@ -20,22 +20,34 @@ using namespace orb;
 namespace {
 
 // A typical drawn control: what lies behind it, a framed face and a caption.
-class Tile final : public GraphicControl, public DrawnControl {
+class Tile final : public GraphicControl {
 public:
     Tile(TOrbForm& form, int x, int y, int page) : GraphicControl(&form) {
         setParent(&form);
         setBounds(x, y, 36, 22);
         setTag(page);
     }
+};
+
+class TilePeer final : public DrawnPeer {
+public:
+    TilePeer(Control& tile, HWND parent) : DrawnPeer(tile, parent), tile_(tile) {}
     void paintControl(HDC dc) override {
-        PaintParentBackground(*this, dc);
-        RECT face{2, 2, width() - 2, height() - 2};
+        PaintParentBackground(tile_, dc);
+        RECT face{2, 2, tile_.width() - 2, tile_.height() - 2};
         GdiObject brush(CreateSolidBrush(RGB(240, 240, 200)));
         FrameRect(dc, &face, static_cast<HBRUSH>(brush.get()));
         SetBkMode(dc, TRANSPARENT);
         DrawTextW(dc, L"Go", 2, &face, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
+
+private:
+    Control& tile_;
 };
+
+std::unique_ptr<DrawnPeer> tilePeer(Control& control, HWND parent) {
+    return std::make_unique<TilePeer>(control, parent);
+}
 
 double milliseconds(LARGE_INTEGER a, LARGE_INTEGER b) {
     LARGE_INTEGER f;
@@ -74,7 +86,7 @@ int wmain() {
     window->onPaint = [&form](HDC dc, const RECT& client) { paintFormBackground(dc, client, form); };
     HWND hwnd = window->hwnd();
     form.setPeer(std::move(peer));
-    attachControlPeers(form, hwnd);
+    attachControlPeers(form, hwnd, &tilePeer);
     ShowWindow(hwnd, SW_SHOW);
     UpdateWindow(hwnd);
     Application::instance().processMessages();

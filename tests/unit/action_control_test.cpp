@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "FakeActionSystem.h"
 #include "TestSupport.h"
 #include "actions/OrbActionControl.h"
+#include "actions/OrbMacros.h"
 #include "actions/OrbStaticActionControl.h"
 #include "app/OrbForm.h"
 #include "app/OrbResource.h"
@@ -53,74 +55,17 @@ TEST(Accelerators, TheLetterAfterTheFirstSingleAmpersand) {
 
 namespace {
 
-// Writes down what a click reaches, in order.
-class Recorder final : public ActionControlServices {
-public:
-    Recorder() : previous_(setActionControlServices(this)) {}
-    ~Recorder() override { setActionControlServices(previous_); }
-
-    void playSound(const TWaveData& sound, bool wait) override {
-        log.push_back(std::string(wait ? "sound-wait " : "sound ") + std::to_string(sound.bytes().front()));
-    }
-    bool askPassword(Component*, const std::wstring& title, const std::wstring& prompt, std::wstring& text) override {
-        log.push_back("password");
-        lastTitle = title;
-        lastPrompt = prompt;
-        previousTyped.push_back(text);
-        if (answers.empty()) return false;
-        text = answers.front();
-        answers.erase(answers.begin());
-        return true;
-    }
-    void controlMusic(TOrbForm*, TOrbBGMusicControl control) override {
-        log.push_back("music " + bgMusicControlType().names[static_cast<size_t>(control)]);
-    }
-    void performAction(TOrbForm* form, TOrbActionType kind, const std::wstring& parameter, const std::wstring& second,
-                       TOrbWindowMode) override {
-        log.push_back("perform " + actionTypeType().names[static_cast<size_t>(kind)] + " " + narrow(parameter) + " " +
-                      narrow(second) + (form && !form->visible() ? " (hidden)" : ""));
-    }
-    bool launchProgram(const std::wstring& file, const std::wstring&, TOrbWindowMode, bool wait) override {
-        log.push_back("launch " + narrow(file) + (wait ? " wait" : ""));
-        return true;
-    }
-    void locateTarget(TOrbForm*, TOrbActionType kind, const std::wstring& parameter, const std::wstring&) override {
-        log.push_back("locate " + actionTypeType().names[static_cast<size_t>(kind)] + " " + narrow(parameter));
-    }
-    void handleLink(TOrbForm*, const std::wstring& link) override { log.push_back("link " + narrow(link)); }
-    void showPicture(TOrbForm*, TOrbActionControl&) override { log.push_back("picture"); }
-    void runSlideShow(TOrbForm*, TOrbActionControl&, const std::wstring& path) override {
-        log.push_back("slides " + narrow(path));
-    }
-    void executeControlIA(TOrbActionControl&) override { log.push_back("interaction"); }
-    std::wstring expandMacros(const std::wstring& text) override { return L"<" + text + L">"; }
-    int showPopupMenu(TOrbActionControl&, const std::vector<std::wstring>& captions, bool) override {
-        std::string all = "menu";
-        for (const auto& c : captions) all += " [" + narrow(c) + "]";
-        log.push_back(all);
-        return menuChoice;
-    }
-    bool pointerInside(const Control&) override { return pointerStaysInside; }
-
-    static std::string narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
-
-    std::vector<std::string> log;
-    std::vector<std::wstring> answers, previousTyped;
-    std::wstring lastTitle, lastPrompt;
-    int menuChoice = -1;
-    bool pointerStaysInside = true;
-
-private:
-    ActionControlServices* previous_;
-};
-
 void oneByteSound(TWaveData& data, uint8_t marker) { data.setData(&marker, 1); }
 
+// A main window with its action system faked, in a process whose project folder is E:.
 struct Page {
-    Page() {
+    Page() : savedMacros(processMacroValues()) {
+        processMacroValues().cdrom = L"E:";
         form->setCaption(L"Menu");
         form->setVisible(true);
+        form->pageCount = 3;
     }
+    ~Page() { processMacroValues() = savedMacros; }
     template <class T>
     T& add() {
         auto& c = static_cast<T&>(form->insertComponent(std::make_unique<T>(form.get())));
@@ -128,11 +73,12 @@ struct Page {
         c.setBounds(10, 10, 100, 30);
         return c;
     }
+    MacroValues savedMacros;
     std::unique_ptr<TfrmMain> form = newMainWindow();
-    Recorder services;
+    FakeActionSystem system{*form};
 };
 
-using Log = std::vector<std::string>;
+using Log = std::vector<std::wstring>;
 
 }  // namespace
 
@@ -148,79 +94,43 @@ TEST(ClickSequence, RunsItsStepsInOrderForEachKindOfAction) {
         Log expected;
     };
     const std::vector<Case> cases = {
-        {"plain run",
-         aatRunProgram,
-         amcNone,
-         false,
-         false,
-         L"setup.exe",
-         {"music amcNone", "perform aatRunProgram setup.exe two"}},
+        {"plain run", aatRunProgram, amcNone, false, false, L"setup.exe", {L"exec open|setup.exe|two||1"}},
         {"stop and resume",
          aatRunProgram,
          amcStopAndResume,
          false,
          false,
          L"setup.exe",
-         {"music amcStopBGMusic", "launch setup.exe wait", "music amcPlayBGMusic"}},
+         {L"music stop", L"launch setup.exe|two|1 wait", L"music play"}},
         {"stop and resume then exit",
          aatOpenDocument,
          amcStopAndResume,
          false,
          true,
          L"a.pdf",
-         {"music amcStopBGMusic", "launch a.pdf wait", "perform aatExit  "}},
-        {"stop and resume needs a target",
-         aatRunProgram,
-         amcStopAndResume,
-         false,
-         false,
-         L"",
-         {"music amcStopAndResume", "perform aatRunProgram  two"}},
+         {L"music stop", L"launch a.pdf|two|1 wait", L"close"}},
+        {"stop and resume needs a target", aatRunProgram, amcStopAndResume, false, false, L"", {}},
         {"stop and resume is nothing to a web address",
          aatGotoWeb,
          amcStopAndResume,
          false,
          false,
          L"http://x",
-         {"music amcStopAndResume", "perform aatGotoWeb http://x two"}},
+         {L"exec open|http://x|||1"}},
         {"minimised first",
          aatRunProgram,
          amcToggleBGMusic,
          true,
          false,
          L"p",
-         {"music amcToggleBGMusic", "perform aatMinimize  ", "perform aatRunProgram p two"}},
-        {"hidden around a message",
-         aatPopupMessage,
-         amcNone,
-         true,
-         false,
-         L"hi",
-         {"music amcNone", "perform aatPopupMessage hi two (hidden)"}},
-        {"exit closes once", aatExit, amcNone, false, true, L"", {"music amcNone", "perform aatExit  two"}},
-        {"exit after a page switch",
-         aatJumpToPage,
-         amcNone,
-         false,
-         true,
-         L"2",
-         {"music amcNone", "perform aatJumpToPage 2 two", "perform aatExit  "}},
-        {"no action still asks the dispatcher",
-         aatNone,
-         amcNone,
-         false,
-         true,
-         L"",
-         {"music amcNone", "perform aatNone  two"}},
-        {"picture", aatShowPicture, amcNone, false, false, L"", {"music amcNone", "picture"}},
-        {"slide show with macros",
-         aatSlideShow,
-         amcNone,
-         false,
-         false,
-         L"",
-         {"music amcNone", "slides <%CDROM%\\pics>"}},
-        {"control interaction", aatControlIA, amcNone, false, false, L"", {"music amcNone", "interaction"}},
+         {L"music play", L"minimize", L"exec open|p|two||1"}},
+        {"hidden around a message", aatPopupMessage, amcNone, true, false, L"hi", {L"sysmsg hi|Menu|64 (hidden)"}},
+        {"exit closes once", aatExit, amcNone, false, true, L"", {L"close"}},
+        {"exit after a page switch", aatJumpToPage, amcNone, false, true, L"2", {L"close"}},
+        {"no action does nothing, not even exit", aatNone, amcNone, false, true, L"", {}},
+        {"picture", aatShowPicture, amcNone, false, false, L"", {L"picture"}},
+        {"slide show with macros", aatSlideShow, amcNone, false, false, L"", {L"slides E:\\pics"}},
+        {"control interaction reaches no system", aatControlIA, amcNone, false, false, L"", {}},
     };
     for (const Case& c : cases) {
         Page page;
@@ -232,13 +142,14 @@ TEST(ClickSequence, RunsItsStepsInOrderForEachKindOfAction) {
         button.parameter = c.parameter;
         button.secondParam = L"two";
         button.ssPath = L"%CDROM%\\pics";
-        button.onClick = [&](TOrbActionControl&) { page.services.log.push_back("OnClick"); };
+        button.onClick = [&](TOrbActionControl&) { page.system.log.push_back(L"OnClick"); };
         button.Click();
         Log expected = c.expected;
-        expected.insert(expected.begin(), "OnClick");
-        EXPECT_EQ(page.services.log, expected) << c.name;
+        expected.insert(expected.begin(), L"OnClick");
+        EXPECT_EQ(page.system.log, expected) << c.name;
         EXPECT_TRUE(page.form->visible()) << c.name;
         EXPECT_TRUE(button.visited) << c.name;
+        EXPECT_EQ(page.form->activePage(), c.type == aatJumpToPage ? 2 : 0) << c.name;
     }
 }
 
@@ -253,7 +164,7 @@ TEST(ClickSequence, DesignModeFiresOnlyTheClickEvent) {
     button.Click();
     button.mouseEnter(false);
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(page.services.log.empty());
+    EXPECT_TRUE(page.system.log.empty());
     EXPECT_FALSE(button.mouseInside);
 }
 
@@ -263,17 +174,17 @@ TEST(ClickSequence, PasswordIsAskedUntilRightThenNeverAgain) {
     button.actionType = TOrbActionType::aatPopupMessage;
     button.parameter = L"welcome";
     button.password = ScramblePassword("hello");
-    page.services.answers = {L"wrong", L"hello"};
+    page.system.answers = {L"wrong", L"hello"};
     button.Click();
-    EXPECT_EQ(page.services.log, (Log{"password", "password", "music amcNone", "perform aatPopupMessage welcome "}));
-    EXPECT_EQ(page.services.previousTyped, (std::vector<std::wstring>{L"", L"wrong"}));
-    EXPECT_EQ(page.services.lastTitle, L"Menu");
-    EXPECT_EQ(page.services.lastPrompt, effectiveText(TextId::PasswordPrompt));
+    EXPECT_EQ(page.system.log, (Log{L"password", L"password", L"sysmsg welcome|Menu|64"}));
+    EXPECT_EQ(page.system.previousTyped, (std::vector<std::wstring>{L"", L"wrong"}));
+    EXPECT_EQ(page.system.lastTitle, L"Menu");
+    EXPECT_EQ(page.system.lastPrompt, effectiveText(TextId::PasswordPrompt));
     EXPECT_TRUE(button.unlocked);
 
-    page.services.log.clear();
+    page.system.log.clear();
     button.Click();
-    EXPECT_EQ(page.services.log, (Log{"music amcNone", "perform aatPopupMessage welcome "}));
+    EXPECT_EQ(page.system.log, (Log{L"sysmsg welcome|Menu|64"}));
 
     // A new design-mode round locks it again.
     button.setDesignMode(true);
@@ -297,7 +208,7 @@ TEST(ClickSequence, CancelledPasswordEndsTheClickAfterTheSound) {
     counting.password = ScramblePassword("pw");
     oneByteSound(counting.mouseClickSound, 9);
     counting.Click();
-    EXPECT_EQ(page.services.log, (Log{"sound 9", "password"}));
+    EXPECT_EQ(page.system.log, (Log{L"sound 9", L"password"}));
     EXPECT_EQ(afterActions, 0);
     EXPECT_FALSE(counting.visited);
 }
@@ -313,13 +224,13 @@ TEST(Sounds, OwnSoundElseTheWindowsCommonOneOnlyForControlsThatAct) {
     using enum TOrbActionType;
     using enum TOrbBGMusicControl;
     for (const Case& c : std::vector<Case>{
-             {"own", aatPopupMessage, amcNone, true, true, false, {"sound 1", "sound 2"}},
-             {"common", aatPopupMessage, amcNone, false, true, false, {"sound 3", "sound 4"}},
+             {"own", aatPopupMessage, amcNone, true, true, false, {L"sound 1", L"sound 2"}},
+             {"common", aatPopupMessage, amcNone, false, true, false, {L"sound 3", L"sound 4"}},
              {"common ignored", aatPopupMessage, amcNone, false, true, true, {}},
              {"no action, no sound", aatNone, amcNone, true, true, false, {}},
-             {"music switch is an action", aatNone, amcToggleBGMusic, false, true, false, {"sound 3", "sound 4"}},
-             {"exit waits for its sound", aatExit, amcNone, true, false, false, {"sound 1", "sound-wait 2"}},
-             {"eject waits too", aatEject, amcNone, false, true, false, {"sound 3", "sound-wait 4"}}}) {
+             {"music switch is an action", aatNone, amcToggleBGMusic, false, true, false, {L"sound 3", L"sound 4"}},
+             {"exit waits for its sound", aatExit, amcNone, true, false, false, {L"sound 1", L"sound-wait 2"}},
+             {"eject waits too", aatEject, amcNone, false, true, false, {L"sound 3", L"sound-wait 4"}}}) {
         Page page;
         auto& button = page.add<TOrbButton>();
         button.actionType = c.type;
@@ -336,8 +247,8 @@ TEST(Sounds, OwnSoundElseTheWindowsCommonOneOnlyForControlsThatAct) {
         button.mouseEnter(false);
         button.Click();
         Log sounds;
-        for (const auto& line : page.services.log)
-            if (line.rfind("sound", 0) == 0) sounds.push_back(line);
+        for (const auto& line : page.system.log)
+            if (line.rfind(L"sound", 0) == 0) sounds.push_back(line);
         EXPECT_EQ(sounds, c.expected) << c.name;
     }
 }
@@ -359,7 +270,7 @@ TEST(MouseState, HoverAndPressFollowThePointerAndTheLeftButton) {
     EXPECT_FALSE(button.mouseInside);
     button.mouseEnter(true);
     EXPECT_TRUE(button.pressed);
-    EXPECT_TRUE(page.services.log.empty());
+    EXPECT_TRUE(page.system.log.empty());
     button.mouseUp(MouseButton::Left, MouseState{}, 5, 5);
     EXPECT_FALSE(button.pressed);
 }
@@ -387,7 +298,7 @@ TEST(RightClick, LocatesTheTargetOrOpensTheMenuButNotOnStaticControls) {
     quiet.onMouseDown = [&](TOrbActionControl&, MouseButton, const MouseState&, int32_t, int32_t) { ++downs; };
     quiet.mouseDown(MouseButton::Right, MouseState{}, 1, 1);
 
-    EXPECT_EQ(page.services.log, (Log{"perform aatExplore C:\\pics 0", "locate aatOpenDocument doc.pdf"}));
+    EXPECT_EQ(page.system.log, (Log{L"exec explore|C:\\pics|||9", L"exec explore|E:\\|||9"}));
     EXPECT_EQ(downs, 1);
 }
 
@@ -398,24 +309,25 @@ TEST(PopupMenu, ChoiceRunsTheLinesCommandAndNothingChosenOutsideEndsTheHover) {
     button.popupRightClick = true;
     button.popupMenuItems.lines = {L"Read me-|{oRb}|-orb://open/%CDROM%/readme.txt", L"Bare line"};
 
-    page.services.menuChoice = 0;
+    page.system.menuChoice = 0;
     button.Click();
-    page.services.menuChoice = 1;
+    page.system.menuChoice = 1;
     button.mouseDown(MouseButton::Right, MouseState{}, 1, 1);
-    EXPECT_EQ(page.services.log, (Log{"music amcNone", "menu [Read me] [Bare line]",
-                                      "link orb://open/%CDROM%/readme.txt", "menu [Read me] [Bare line]", "link "}));
+    // The bare line's choice does nothing.
+    EXPECT_EQ(page.system.log,
+              (Log{L"menu [Read me] [Bare line]", L"exec |E:\\readme.txt|||5", L"menu [Read me] [Bare line]"}));
 
-    page.services.log.clear();
+    page.system.log.clear();
     button.mouseEnter(false);
-    page.services.menuChoice = -1;
-    page.services.pointerStaysInside = false;
+    page.system.menuChoice = -1;
+    page.system.pointerStaysInside = false;
     button.ShowActionPopupMenu();
     EXPECT_FALSE(button.mouseInside);
 
     button.popupMenuItems.lines.clear();
-    page.services.log.clear();
+    page.system.log.clear();
     button.ShowActionPopupMenu();
-    EXPECT_TRUE(page.services.log.empty());
+    EXPECT_TRUE(page.system.log.empty());
 }
 
 TEST(ActionControlProperties, ReadFromAProjectByName) {

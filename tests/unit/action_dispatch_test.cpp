@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeActionSystem.h"
 #include "actions/ActionDispatch.h"
 #include "actions/ActionText.h"
 #include "actions/OrbMacros.h"
@@ -12,48 +13,11 @@
 #include "core/Text.h"
 
 using namespace orb;
+using orbtest::FakeActionSystem;
 
 namespace {
 
 using Calls = std::vector<std::wstring>;
-
-// Records every request as one line; shell calls answer what the test wants.
-class FakeSystem final : public ActionSystem, public FormWindowEffects {
-public:
-    uint32_t windowsMajorVersion() const override { return major; }
-    intptr_t shellExecute(const std::wstring& verb, const std::wstring& file, const std::wstring& parameters,
-                          const std::wstring& directory, int showCommand) override {
-        calls.push_back(L"exec " + verb + L"|" + file + L"|" + parameters + L"|" + directory + L"|" +
-                        std::to_wstring(showCommand));
-        return shellResult;
-    }
-    ElevatedLaunch shellExecuteElevated(const std::wstring& file, const std::wstring& parameters,
-                                        const std::wstring& directory, int showCommand) override {
-        calls.push_back(L"runas " + file + L"|" + parameters + L"|" + directory + L"|" + std::to_wstring(showCommand));
-        return elevated;
-    }
-    void systemMessage(const std::wstring& text, const std::wstring& title, uint32_t flags) override {
-        calls.push_back(L"sysmsg " + text + L"|" + title + L"|" + std::to_wstring(flags));
-    }
-    void menuMessage(const std::wstring& text) override { calls.push_back(L"menumsg " + text); }
-    void reportFailure(const std::wstring& text) override { calls.push_back(L"failure " + text); }
-    void minimize() override { calls.push_back(L"minimize"); }
-    void close() override { calls.push_back(L"close"); }
-    void ejectDisc(wchar_t letter) override { calls.push_back(L"eject " + std::wstring(1, letter)); }
-
-    void screenSize(int32_t& w, int32_t& h) const override { w = 1024, h = 768; }
-    void applyShape(const Picture&) override {}
-    void applyAlphaBlend(bool, uint8_t) override {}
-    void applyTopMost(bool) override {}
-    void showAboutItem(bool) override {}
-    void copyWindowImage(bool clientOnly) override { calls.push_back(L"copy " + std::to_wstring(clientOnly)); }
-    void printWindowImage(bool clientOnly) override { calls.push_back(L"print " + std::to_wstring(clientOnly)); }
-
-    uint32_t major = 10;
-    intptr_t shellResult = 42;
-    ElevatedLaunch elevated{true, 42, 0};
-    Calls calls;
-};
 
 class Dispatch : public ::testing::Test {
 protected:
@@ -66,31 +30,32 @@ protected:
         v.desktop = L"C:\\Users\\ann\\Desktop";
         v.environment = [](const std::wstring& name) { return name == L"LANG" ? std::wstring(L"de") : std::wstring(); };
         resetEffectiveTexts();
-        form_ = std::make_unique<TOrbForm>(nullptr);
         form_->setCaption(L"Menu");
+        form_->setVisible(true);
         form_->pageCount = 3;
         form_->pages.lines = {L"Start", L"Second page", L"Tools", L"Extras", L"Beyond"};
         form_->setEffects(&sys_);
         form_->setActivePage(1);
     }
     void TearDown() override {
+        form_->setEffects(nullptr);
         processMacroValues() = saved_;
         resetEffectiveTexts();
     }
     Calls perform(TOrbActionType kind, const std::wstring& p1, const std::wstring& p2 = {},
                   TOrbWindowMode mode = TOrbWindowMode::awmNormal) {
-        sys_.calls.clear();
+        sys_.log.clear();
         ActionDispatcher(*form_, sys_).performAction(kind, p1, p2, mode);
-        return sys_.calls;
+        return sys_.log;
     }
     Calls link(const std::wstring& text, LinkOrigin origin = LinkOrigin::Menu) {
-        sys_.calls.clear();
+        sys_.log.clear();
         ActionDispatcher(*form_, sys_).handleLink(text, origin);
-        return sys_.calls;
+        return sys_.log;
     }
 
-    FakeSystem sys_;
-    std::unique_ptr<TOrbForm> form_;
+    std::unique_ptr<TOrbForm> form_ = std::make_unique<TOrbForm>(nullptr);
+    FakeActionSystem sys_{*form_};
 
 private:
     MacroValues saved_;
@@ -307,7 +272,7 @@ TEST_F(Dispatch, ActionsReachTheShellAndTheWindow) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(perform(c.kind, c.p1, c.p2, c.mode), c.want)
-            << static_cast<int>(c.kind) << " " << utf16ToUtf8(c.p1) << " got " << show(sys_.calls);
+            << static_cast<int>(c.kind) << " " << utf16ToUtf8(c.p1) << " got " << show(sys_.log);
 }
 
 TEST_F(Dispatch, PopupMessagesUnescapeAndPickTheirBox) {
@@ -398,7 +363,7 @@ TEST_F(Dispatch, CommandLinks) {
     };
     for (const auto& c : cases) {
         form_->setActivePage(1);
-        EXPECT_EQ(link(c.link), c.want) << utf16ToUtf8(c.link) << " got " << show(sys_.calls);
+        EXPECT_EQ(link(c.link), c.want) << utf16ToUtf8(c.link) << " got " << show(sys_.log);
         EXPECT_EQ(form_->activePage(), c.page) << utf16ToUtf8(c.link);
     }
 }
@@ -416,7 +381,7 @@ TEST_F(Dispatch, RemotePagesGetNavigationOnly) {
         {L"https://example.com/", {L"exec open|https://example.com/|||1"}},
     };
     for (const auto& [text, want] : cases)
-        EXPECT_EQ(link(text, LinkOrigin::RemotePage), want) << utf16ToUtf8(text) << " got " << show(sys_.calls);
+        EXPECT_EQ(link(text, LinkOrigin::RemotePage), want) << utf16ToUtf8(text) << " got " << show(sys_.log);
     EXPECT_EQ(link(L"orb://page/tools", LinkOrigin::RemotePage), Calls{});
     EXPECT_EQ(form_->activePage(), 2);
     EXPECT_EQ(link(L"orb://run/%CDROM%/a.exe", LinkOrigin::LocalPage), Calls{L"exec open|E:\\a.exe||E:\\|1"});
@@ -434,26 +399,58 @@ TEST_F(Dispatch, LocateOpensTheTargetsFolder) {
         {aatJumpToPage, L"2", {}},
     };
     for (const auto& [kind, parameter, want] : cases) {
-        sys_.calls.clear();
+        sys_.log.clear();
         ActionDispatcher(*form_, sys_).locateTarget(kind, parameter);
-        EXPECT_EQ(sys_.calls, want) << static_cast<int>(kind) << " got " << show(sys_.calls);
+        EXPECT_EQ(sys_.log, want) << static_cast<int>(kind) << " got " << show(sys_.log);
     }
 }
 
 TEST_F(Dispatch, BackgroundMusicSwitch) {
-    bool playing = false;
-    Calls music;
-    BackgroundMusic saved = backgroundMusic();
-    backgroundMusic() = {[&](TOrbForm&) { return playing; },
-                         [&](TOrbForm&) { music.push_back(L"play"), playing = true; },
-                         [&](TOrbForm&) { music.push_back(L"stop"), playing = false; }};
     ActionDispatcher d(*form_, sys_);
     d.controlBackgroundMusic(TOrbBGMusicControl::amcToggleBGMusic);
     d.controlBackgroundMusic(TOrbBGMusicControl::amcToggleBGMusic);
     d.controlBackgroundMusic(TOrbBGMusicControl::amcNone);
     d.controlBackgroundMusic(TOrbBGMusicControl::amcStopAndResume);
+    form_->loop = true;
     d.controlBackgroundMusic(TOrbBGMusicControl::amcPlayBGMusic);
     d.controlBackgroundMusic(TOrbBGMusicControl::amcStopBGMusic);
-    EXPECT_EQ(music, (Calls{L"play", L"stop", L"play", L"stop"}));
-    backgroundMusic() = saved;
+    d.controlBackgroundMusic(TOrbBGMusicControl::amcToggleBGMusic);
+    EXPECT_EQ(sys_.log, (Calls{L"music play", L"music stop", L"music play loop", L"music stop", L"music play loop"}));
+}
+
+TEST_F(Dispatch, LaunchingExpandsAndWaitsOnlyWhenAsked) {
+    struct Case {
+        const wchar_t* file;
+        const wchar_t* parameters;
+        uint32_t major;
+        bool wait;
+        Calls want;
+    };
+    const Case cases[] = {
+        {L"%CDROM%\\setup.exe", L"/dir=%WinDir%", 10, true, {L"launch E:\\setup.exe|/dir=C:\\WINDOWS|1 wait"}},
+        {L"notes.txt", L"", 10, false, {L"launch notes.txt||1"}},
+        {L"", L"x", 10, true, {}},
+        // Version 4 opens addresses through the plain call and never waits for them.
+        {L"http://example.com", L"x", 4, true, {L"exec open|http://example.com|||1"}},
+        {L"HTTP://example.com", L"", 4, true, {L"launch HTTP://example.com||1 wait"}},
+        {L"https://example.com", L"", 5, true, {L"launch https://example.com||1 wait"}},
+    };
+    for (const auto& c : cases) {
+        sys_.log.clear();
+        sys_.major = c.major;
+        ActionDispatcher(*form_, sys_).launchProgram(c.file, c.parameters, TOrbWindowMode::awmNormal, c.wait);
+        EXPECT_EQ(sys_.log, c.want) << utf16ToUtf8(c.file) << " got " << show(sys_.log);
+    }
+}
+
+TEST(DispatchWrappers, AWindowWithoutASystemDoesNothing) {
+    TOrbForm form(nullptr);
+    PerformAction(form, TOrbActionType::aatExit, L"", L"", TOrbWindowMode::awmNormal);
+    HandleLink(form, L"orb://exit", LinkOrigin::Menu);
+    EXPECT_FALSE(LaunchProgram(form, L"x.exe", L"", TOrbWindowMode::awmNormal, false));
+    FakeActionSystem system(form);
+    PerformAction(form, TOrbActionType::aatExit, L"", L"", TOrbWindowMode::awmNormal);
+    HandleLink(form, L"orb://minimize", LinkOrigin::Menu);
+    EXPECT_TRUE(LaunchProgram(form, L"x.exe", L"", TOrbWindowMode::awmHidden, false));
+    EXPECT_EQ(system.log, (Calls{L"close", L"minimize", L"launch x.exe||0"}));
 }

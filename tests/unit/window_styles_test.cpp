@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
-#include "actions/HintAppearance.h"
+#include "app/HintAppearance.h"
 #include "app/ControlClasses.h"
 #include "app/OrbForm.h"
 #include "core/ComponentReader.h"

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "actions/MacroFolders.h"
-#include "actions/OrbAction.h"
+#include "CapturingActionSystem.h"
+#include "actions/ActionDispatch.h"
+#include "actions/win/MacroFolders.h"
+#include "actions/win/OrbAction.h"
 #include "actions/OrbMacros.h"
 #include "app/OrbResource.h"
 #include "framework/Handles.h"
@@ -16,17 +18,9 @@
 #include <tlhelp32.h>
 
 using namespace orb;
+using orbtest::CapturingActionSystem;
 
 namespace {
-
-class CapturedMessages {
-public:
-    CapturedMessages() {
-        setMessageCapture([this](const CapturedMessage& m) { got.push_back(m); });
-    }
-    ~CapturedMessages() { setMessageCapture(nullptr); }
-    std::vector<CapturedMessage> got;
-};
 
 // The process's macro values for one test.
 class MacroScope {
@@ -90,9 +84,9 @@ bool eventually(F condition, int milliseconds) {
 }  // namespace
 
 TEST(ShellErrors, AMissingProgramIsReportedWithItsPathIntact) {
-    CapturedMessages messages;
     resetEffectiveTexts();
     TOrbForm form(nullptr);
+    CapturingActionSystem messages(form);
     form.setCaption(L"Menu");
     // \n, \t and \b in the path would become control characters if the message were not escaped.
     const std::wstring missing = L"C:\\no\\such\\new\\tools\\bin\\setup.exe";
@@ -111,13 +105,13 @@ TEST(ShellErrors, AMissingProgramIsReportedWithItsPathIntact) {
 }
 
 TEST(ShellErrors, ReplacedTextsAreShown) {
-    CapturedMessages messages;
     TOrbTextTranslation translation;
     translation.texts[static_cast<size_t>(TextId::ActionCannotOpen)] = L"Ouverture de \u00ab %s \u00bb impossible.";
     translation.texts[static_cast<size_t>(TextId::ActionFileNotFound)] = L"Fichier introuvable.";
     applyTextTranslation(translation);
     TOrbForm form(nullptr);
-    ReportShellError(form, L"D:\\x.exe", 2);
+    CapturingActionSystem messages(form);
+    ActionDispatcher(form, messages).reportShellError(L"D:\\x.exe", 2);
     resetEffectiveTexts();
     ASSERT_EQ(messages.got.size(), 1u);
     EXPECT_EQ(messages.got[0].text, L"Ouverture de \u00ab D:\\x.exe \u00bb impossible. Fichier introuvable.");
@@ -132,8 +126,10 @@ TEST(LaunchProgram, WaitsForTheProgramWithExpandedArguments) {
     // The program takes its time: only a caller that waits finds the file written.
     SetEnvironmentVariableW(L"ARGWRITER_DELAY_MS", L"1500");
     std::wstring program = L"%CDROM%\\" + std::filesystem::path(ORB_ARGWRITER_EXE).filename().wstring();
-    bool started =
-        LaunchProgram(program, L"\"%%ENV-ORB_TEST_OUT%%\" %WinDir%\\x \"two words\"", TOrbWindowMode::awmHidden, true);
+    TOrbForm form(nullptr);
+    WinActionSystem system(form);
+    bool started = LaunchProgram(form, program, L"\"%%ENV-ORB_TEST_OUT%%\" %WinDir%\\x \"two words\"",
+                                 TOrbWindowMode::awmHidden, true);
     SetEnvironmentVariableW(L"ARGWRITER_DELAY_MS", nullptr);
     ASSERT_TRUE(started);
     std::ifstream in(out);
@@ -146,8 +142,10 @@ TEST(LaunchProgram, WaitsForTheProgramWithExpandedArguments) {
 }
 
 TEST(LaunchProgram, NothingToStart) {
-    EXPECT_FALSE(LaunchProgram(L"", L"x", TOrbWindowMode::awmNormal, true));
-    EXPECT_FALSE(LaunchProgram(L"C:\\no\\such\\program.exe", L"", TOrbWindowMode::awmHidden, true));
+    TOrbForm form(nullptr);
+    WinActionSystem system(form);
+    EXPECT_FALSE(LaunchProgram(form, L"", L"x", TOrbWindowMode::awmNormal, true));
+    EXPECT_FALSE(LaunchProgram(form, L"C:\\no\\such\\program.exe", L"", TOrbWindowMode::awmHidden, true));
 }
 
 TEST(Ejector, WaitsUntilTheMenusMutexIsGone) {

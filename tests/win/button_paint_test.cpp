@@ -6,6 +6,7 @@
 #include "DibCanvas.h"
 #include "app/OrbForm.h"
 #include "controls/OrbButton.h"
+#include "controls/win/DrawnPeers.h"
 #include "framework/Colors.h"
 #include "framework/FormWindow.h"
 
@@ -27,6 +28,7 @@ struct Scene {
         form.setClientHeight(60);
         form.setPeer(std::make_unique<FormWindow>(form, L"TButtonPaintTest"));
         button.setParent(&form);
+        button.setPeer(DrawnPeerFor(button, static_cast<FormWindow*>(form.peer())->hwnd()));
         button.setBounds(kLeft, kTop, kW, kH);
         button.setColor(kFace);
         button.overColor = kOver;

@@ -5,6 +5,7 @@
 #include "core/ComponentReader.h"
 #include "core/ComponentStream.h"
 #include "core/TextForm.h"
+#include "controls/win/DrawnPeers.h"
 #include "framework/ControlPeers.h"
 #include "framework/FormWindow.h"
 
@@ -25,7 +26,7 @@ struct PagedForm {
         auto window = std::make_unique<FormWindow>(form, L"TfrmMainTest");
         hwnd = window->hwnd();
         form.setPeer(std::move(window));
-        attachControlPeers(form, hwnd);
+        attachControlPeers(form, hwnd, &DrawnPeerFor);
     }
     HWND child(const char* name) { return windowOf(*dynamic_cast<Control*>(form.findComponent(name))); }
     TfrmMain form{nullptr};

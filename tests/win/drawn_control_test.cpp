@@ -5,7 +5,7 @@
 #include "framework/ControlPeers.h"
 #include "framework/DrawnControl.h"
 #include "framework/FormWindow.h"
-#include "graphics/OrbGraphics.h"
+#include "graphics/win/OrbGraphics.h"
 
 using namespace orb;
 using orb::test::DibCanvas;
@@ -15,21 +15,29 @@ namespace {
 constexpr Color kFormColor = 0x000000FF;  // red, as 0x00BBGGRR
 
 // Keeps what lies behind it and paints its left half in its own colour.
-class HalfBlock final : public GraphicControl, public DrawnControl {
+class HalfBlock final : public GraphicControl {
 public:
-    HalfBlock(CustomForm& form, RECT r, COLORREF rgb) : GraphicControl(&form), rgb_(rgb) {
+    HalfBlock(CustomForm& form, RECT r, COLORREF rgb) : GraphicControl(&form) {
         setParent(&form);
         setBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    }
-    void paintControl(HDC dc) override {
-        PaintParentBackground(*this, dc);
-        RECT half{0, 0, width() / 2, height()};
-        GdiObject brush(CreateSolidBrush(rgb_));
-        FillRect(dc, &half, static_cast<HBRUSH>(brush.get()));
+        setPeer(std::make_unique<Painter>(*this, static_cast<FormWindow*>(form.peer())->hwnd(), rgb));
     }
 
 private:
-    COLORREF rgb_;
+    class Painter final : public DrawnPeer {
+    public:
+        Painter(HalfBlock& block, HWND parent, COLORREF rgb) : DrawnPeer(block, parent), block_(block), rgb_(rgb) {}
+        void paintControl(HDC dc) override {
+            PaintParentBackground(block_, dc);
+            RECT half{0, 0, block_.width() / 2, block_.height()};
+            GdiObject brush(CreateSolidBrush(rgb_));
+            FillRect(dc, &half, static_cast<HBRUSH>(brush.get()));
+        }
+
+    private:
+        HalfBlock& block_;
+        COLORREF rgb_;
+    };
 };
 
 struct Scene {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "framework/Handles.h"
-#include "graphics/GradFillWin.h"
+#include "graphics/win/GradFillWin.h"
 
 using namespace orb;
 using S = TOrbGradFillStyle;

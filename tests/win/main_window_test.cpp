@@ -7,13 +7,16 @@
 #include <fstream>
 #include <sstream>
 
-#include "actions/OrbAction.h"
-#include "app/MainWindow.h"
+#include "CapturingActionSystem.h"
+#include "actions/ActionDispatch.h"
+#include "actions/OrbEscape.h"
+#include "app/win/MainWindow.h"
 #include "framework/Application.h"
 #include "framework/FormWindow.h"
-#include "graphics/OrbGraphics.h"
+#include "graphics/win/OrbGraphics.h"
 
 using namespace orb;
+using orbtest::CapturingActionSystem;
 
 namespace {
 
@@ -65,10 +68,12 @@ TEST(MainWindow, AboutEntryIsAddedOnceAndRemovedWithItsSeparator) {
     m.form.setHideAboutMenu(false);
     EXPECT_EQ(m.itemsWithId(kAboutCommand), 1);
 
-    std::wstring shown;
-    m.services->showAbout = [&](const std::wstring& notice) { shown = notice; };
+    // The notice goes through the popup-message action, which unescapes it.
+    CapturingActionSystem messages(m.form);
     SendMessageW(m.hwnd(), WM_SYSCOMMAND, kAboutCommand, 0);
-    EXPECT_EQ(shown, aboutNoticeText());
+    ASSERT_EQ(messages.got.size(), 1u);
+    EXPECT_EQ(messages.got[0].text, UnescapeText(aboutNoticeText()));
+    EXPECT_EQ(messages.got[0].flags, 0x40u);
 }
 
 TEST(MainWindow, MinimisingGoesToTheTrayWhenAskedAndDoubleClickComesBack) {
@@ -156,7 +161,7 @@ TEST(MainWindow, OpacityAndTopMostReachTheWindow) {
 }
 
 TEST(MainWindow, ControlsHearOfTheFirstShowOnlyOnce) {
-    struct Starter final : GraphicControl, ShowAware {
+    struct Starter final : GraphicControl {
         using GraphicControl::GraphicControl;
         void formShown() override { ++starts; }
         int starts = 0;
@@ -181,11 +186,10 @@ TEST(MainWindow, PageCaptionAlsoTitlesTheProgramsOwnErrorMessages) {
     m.form.setUsePageCaption(true);
     m.form.setActivePage(1);
     m.form.setActivePage(5);  // no such page: the caption and the title stay
-    std::vector<CapturedMessage> got;
-    setMessageCapture([&](const CapturedMessage& message) { got.push_back(message); });
+    CapturingActionSystem messages(m.form);
     // An octal escape past 255 is the one popup text that fails, with the program's title.
     PerformAction(m.form, TOrbActionType::aatPopupMessage, L"\\777", L"", TOrbWindowMode::awmNormal);
-    setMessageCapture(nullptr);
+    const std::vector<orbtest::CapturedMessage>& got = messages.got;
     wchar_t caption[64] = {};
     GetWindowTextW(m.hwnd(), caption, 64);
     EXPECT_STREQ(caption, L"Intro");

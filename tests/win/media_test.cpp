@@ -15,12 +15,14 @@
 
 #include "ToneAnalysis.h"
 #include "app/OrbData.h"
-#include "media/AudiereLibrary.h"
-#include "media/AudioPlayback.h"
-#include "media/BuiltInEngine.h"
-#include "media/CursorData.h"
-#include "media/MediaStartup.h"
-#include "media/MidiPlayer.h"
+#include "app/OrbForm.h"
+#include "app/win/WinActionSystem.h"
+#include "media/win/AudiereLibrary.h"
+#include "media/win/AudioPlayback.h"
+#include "media/win/BuiltInEngine.h"
+#include "media/win/CursorData.h"
+#include "media/win/MediaStartup.h"
+#include "media/win/MidiPlayer.h"
 
 #include <mmsystem.h>
 
@@ -182,37 +184,35 @@ BOOL WINAPI recordPlaySound(LPCWSTR sound, HMODULE, DWORD flags) {
 
 TEST(WaveData, PlaysItsOwnBytesFromMemoryWithTheSystemPlayersFlags) {
     g_playSoundCalls.clear();
-    SystemMediaPlayers players(&recordPlaySound);
+    WavePlayer player(&recordPlaySound);
     TWaveData wave, empty;
     std::vector<uint8_t> bytes = fixture("tone16.wav");
     wave.setData(bytes.data(), bytes.size());
 
-    wave.play();
-    wave.playSync();
-    empty.play();
-    empty.playSync();
-    empty.stopAll();
+    player.play(wave, false);
+    player.play(wave, true);
+    player.play(empty, false);
+    player.play(empty, true);
+    player.stopAll();
     ASSERT_EQ(g_playSoundCalls.size(), 3u);
     EXPECT_EQ(g_playSoundCalls[0].sound, wave.bytes().data());
     EXPECT_EQ(g_playSoundCalls[0].flags, 0x2007u);  // memory, asynchronous, no default sound, no wait
     EXPECT_EQ(g_playSoundCalls[1].sound, wave.bytes().data());
     EXPECT_EQ(g_playSoundCalls[1].flags, 0x2006u);
-    EXPECT_EQ(g_playSoundCalls[2].sound, nullptr);  // an empty value still silences the player
-    EXPECT_EQ(mediaPlayers(), &players);
+    EXPECT_EQ(g_playSoundCalls[2].sound, nullptr);  // stopping works without a sound of its own
 }
 
-TEST(WaveData, WithoutTheMediaLayerNothingPlays) {
-    {
-        g_playSoundCalls.clear();
-        SystemMediaPlayers players(&recordPlaySound);
-    }
+TEST(WaveData, ClicksPlayThroughTheMainWindowsWavePlayer) {
     g_playSoundCalls.clear();
-    EXPECT_EQ(mediaPlayers(), nullptr);
+    TfrmMain form{nullptr};
+    WinActionSystem system(form, WavePlayer(&recordPlaySound));
     TWaveData wave;
     std::vector<uint8_t> bytes = fixture("tone16.wav");
     wave.setData(bytes.data(), bytes.size());
-    wave.play();
-    EXPECT_TRUE(g_playSoundCalls.empty());
+    form.actionSystem()->playSound(wave, true);
+    ASSERT_EQ(g_playSoundCalls.size(), 1u);
+    EXPECT_EQ(g_playSoundCalls[0].sound, wave.bytes().data());
+    EXPECT_EQ(g_playSoundCalls[0].flags, 0x2006u);
 }
 
 TEST(WaveData, TheRealPlayerAcceptsTheBytesWhereThereIsAnOutput) {
@@ -241,7 +241,6 @@ protected:
 
     std::string out_;
     std::unique_ptr<BuiltInEngine> engine_;
-    SystemMediaPlayers players_;
 };
 
 TEST_F(AudioDataPlaying, MusicPlaysThroughTheEngineOnceUntilStopped) {
@@ -268,10 +267,13 @@ TEST_F(AudioDataPlaying, MusicPlaysThroughTheEngineOnceUntilStopped) {
 TEST_F(AudioDataPlaying, DataNothingDecodesIsPassedOnAsMpegAudioAndStaysSilent) {
     TAudioData music;
     fill(music, std::vector<uint8_t>(2000, 0));
-    music.play(false);
-    EXPECT_FALSE(music.isPlaying());
-    music.stop();  // a later Stop is harmless
-    EXPECT_FALSE(music.isPlaying());
+    AudioPlayback& playback = playbackOf(music);
+    playback.play(false);
+    EXPECT_EQ(playback.state(), AudioState::MpegAudio);
+    EXPECT_FALSE(playback.isPlaying());
+    playback.stop();  // a later Stop is harmless
+    EXPECT_FALSE(playback.isPlaying());
+    EXPECT_EQ(&playbackOf(music), &playback);  // the value keeps its playback
 }
 
 TEST_F(AudioDataPlaying, WithoutALoadedEngineCompressedMusicIsSilent) {
@@ -287,7 +289,6 @@ TEST_F(AudioDataPlaying, WithoutALoadedEngineCompressedMusicIsSilent) {
 // --- MIDI ------------------------------------------------------------------
 
 TEST(MidiMusic, PlaysFromATemporaryFileThatStopAndDestructionDelete) {
-    SystemMediaPlayers players;
     const std::set<std::string> before = orbTempFiles();
     std::string file;
     {
@@ -429,11 +430,12 @@ TEST_F(AudioDataPlaying, BackgroundMusicStartsAndFollowsActivationOnlyWithAutoMu
         FormWindow* window = peer.get();
         form.setPeer(std::move(peer));
         StartBackgroundMusic(form, *window);
-        EXPECT_TRUE(form.startupSound.isPlaying());
+        AudioPlayback& music = playbackOf(form.startupSound);
+        EXPECT_TRUE(music.isPlaying());
         SendMessageW(window->hwnd(), WM_ACTIVATEAPP, FALSE, 0);
-        EXPECT_EQ(form.startupSound.isPlaying(), !autoMusic);
+        EXPECT_EQ(music.isPlaying(), !autoMusic);
         SendMessageW(window->hwnd(), WM_ACTIVATEAPP, TRUE, 0);
-        EXPECT_TRUE(form.startupSound.isPlaying());
+        EXPECT_TRUE(music.isPlaying());
     }
 }
 
@@ -445,5 +447,5 @@ TEST_F(AudioDataPlaying, WithoutAutoPlayNothingStartsAtStartUp) {
     FormWindow* window = peer.get();
     form.setPeer(std::move(peer));
     StartBackgroundMusic(form, *window);
-    EXPECT_FALSE(form.startupSound.isPlaying());
+    EXPECT_FALSE(playbackOf(form.startupSound).isPlaying());
 }

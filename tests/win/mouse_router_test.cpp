@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "FakeActionSystem.h"
 #include "app/OrbForm.h"
 #include "controls/OrbButton.h"
+#include "controls/win/DrawnPeers.h"
 #include "framework/ControlPeers.h"
 #include "framework/CursorTable.h"
 #include "framework/FormWindow.h"
@@ -12,21 +14,16 @@ using namespace orb;
 
 namespace {
 
-// Counts what reaches the dispatcher instead of acting.
-class CountingServices final : public SilentActionControlServices {
-public:
-    CountingServices() : previous_(setActionControlServices(this)) {}
-    ~CountingServices() override { setActionControlServices(previous_); }
-    void performAction(TOrbForm*, TOrbActionType, const std::wstring& parameter, const std::wstring&,
-                       TOrbWindowMode) override {
-        performed.push_back(parameter);
-    }
+using orbtest::FakeActionSystem;
+using Log = std::vector<std::wstring>;
 
-    std::vector<std::wstring> performed;
-
-private:
-    ActionControlServices* previous_;
-};
+// The buttons clicked, by the message each one shows.
+Log clicked(const FakeActionSystem& system) {
+    Log texts;
+    for (const std::wstring& line : system.log)
+        if (line.rfind(L"sysmsg ", 0) == 0) texts.push_back(line.substr(7, line.find(L'|') - 7));
+    return texts;
+}
 
 LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
 
@@ -40,7 +37,7 @@ struct Page {
         form.setPeer(std::move(window));
         place(a, L"A", 10);
         place(b, L"B", 60);
-        attachControlPeers(form, hwnd);
+        attachControlPeers(form, hwnd, &DrawnPeerFor);
     }
     ~Page() {
         a.setParent(nullptr);
@@ -55,9 +52,9 @@ struct Page {
     LRESULT send(UINT msg, WPARAM wp, LPARAM lp) { return SendMessageW(hwnd, msg, wp, lp); }
 
     TOrbForm form{nullptr};
-    TOrbButton a{nullptr}, b{nullptr};
+    TOrbButton a{&form}, b{&form};
     HWND hwnd = nullptr;
-    CountingServices services;
+    FakeActionSystem system{form};
 };
 
 }  // namespace
@@ -91,7 +88,7 @@ TEST(MouseRouting, ReleaseOverTheSameControlClicksItOnce) {
     EXPECT_FALSE(p.a.pressed);
     p.send(WM_LBUTTONUP, 0, at(81, 21));
     EXPECT_FALSE(p.b.pressed);
-    EXPECT_EQ(p.services.performed, (std::vector<std::wstring>{L"B"}));
+    EXPECT_EQ(clicked(p.system), Log{L"B"});
 }
 
 TEST(MouseRouting, DraggingOffReleasesAndComingBackPressesAgainWithoutAClickOutside) {
@@ -108,7 +105,7 @@ TEST(MouseRouting, DraggingOffReleasesAndComingBackPressesAgainWithoutAClickOuts
     EXPECT_TRUE(p.a.mouseInside);
     p.send(WM_MOUSEMOVE, MK_LBUTTON, at(250, 80));
     p.send(WM_LBUTTONUP, 0, at(250, 80));
-    EXPECT_TRUE(p.services.performed.empty());
+    EXPECT_TRUE(p.system.log.empty());
     EXPECT_FALSE(p.a.pressed);
     EXPECT_EQ(GetCapture(), nullptr);
 }
@@ -122,7 +119,7 @@ TEST(MouseRouting, DoubleClickFiresItsEventAndNoSecondClick) {
     p.send(WM_LBUTTONDBLCLK, MK_LBUTTON, at(20, 20));
     p.send(WM_LBUTTONUP, 0, at(20, 20));
     EXPECT_EQ(doubles, 1);
-    EXPECT_EQ(p.services.performed, (std::vector<std::wstring>{L"A"}));
+    EXPECT_EQ(clicked(p.system), Log{L"A"});
 }
 
 TEST(MouseRouting, ControlsInsideAWindowedControlAreRoutedByItsWindow) {
@@ -135,18 +132,18 @@ TEST(MouseRouting, ControlsInsideAWindowedControlAreRoutedByItsWindow) {
     WinControl panel(nullptr);
     panel.setParent(&form);
     panel.setBounds(100, 0, 200, 100);
-    TOrbButton inside(nullptr);
+    TOrbButton inside(&form);
     inside.setParent(&panel);
     inside.setBounds(10, 10, 50, 20);
     inside.actionType = TOrbActionType::aatPopupMessage;
     inside.parameter = L"inside";
-    attachControlPeers(form, hwnd);
-    CountingServices services;
+    attachControlPeers(form, hwnd, &DrawnPeerFor);
+    FakeActionSystem system(form);
     HWND child = windowOf(panel);
     ASSERT_NE(child, nullptr);
     SendMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, at(20, 20));
     SendMessageW(child, WM_LBUTTONUP, 0, at(20, 20));
-    EXPECT_EQ(services.performed, (std::vector<std::wstring>{L"inside"}));
+    EXPECT_EQ(clicked(system), Log{L"inside"});
     inside.setParent(nullptr);
     panel.setParent(nullptr);
 }
@@ -164,7 +161,7 @@ TEST(MouseRouting, AltAndTheAcceleratorClickTheButton) {
     p.send(WM_SYSCHAR, L'q', 0);
     keys[VK_MENU] = saved;
     SetKeyboardState(keys);
-    EXPECT_EQ(p.services.performed, (std::vector<std::wstring>{L"B"}));
+    EXPECT_EQ(clicked(p.system), Log{L"B"});
 }
 
 TEST(MouseRouting, TheCursorIsTheControlsSlotOverItAndTheWindowsElsewhere) {

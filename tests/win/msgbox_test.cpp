@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "DibCanvas.h"
-#include "actions/OrbMsgForm.h"
-#include "actions/OrbUtils.h"
+#include "actions/win/OrbMsgForm.h"
+#include "actions/win/OrbUtils.h"
 #include "app/OrbForm.h"
 #include "framework/CursorTable.h"
 #include "framework/Fonts.h"
 #include "framework/FormWindow.h"
-#include "graphics/OrbGraphics.h"
-#include "graphics/ProgramIcon.h"
+#include "graphics/win/OrbGraphics.h"
+#include "graphics/win/ProgramIcon.h"
 
 using namespace orb;
 

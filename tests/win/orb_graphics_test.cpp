@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "graphics/OrbGraphics.h"
+#include "graphics/win/OrbGraphics.h"
 #include "tests/win/DibCanvas.h"
 
 using namespace orb;

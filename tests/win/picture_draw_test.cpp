@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "graphics/OrbGraphics.h"
+#include "graphics/win/OrbGraphics.h"
 #include "tests/win/DibCanvas.h"
 
 using namespace orb;

@@ -4,16 +4,17 @@
 #include <algorithm>
 #include <fstream>
 
-#include "actions/RunMutex.h"
+#include "actions/win/RunMutex.h"
 #include "app/ControlClasses.h"
 #include "core/Errors.h"
-#include "app/ProjectFonts.h"
+#include "app/win/ProjectFonts.h"
 #include "core/ComponentStream.h"
 #include "core/TextForm.h"
 #include "framework/Win32.h"
 #include "project/Container.h"
-#include "project/OrbFileStream.h"
-#include "project/ReadProject.h"
+#include "project/win/OrbFileStream.h"
+#include "app/OrbForm.h"
+#include "project/win/ReadProject.h"
 
 using namespace orb;
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "actions/TempFiles.h"
+#include "actions/win/TempFiles.h"
 #include "framework/Win32.h"
 
 using namespace orb;

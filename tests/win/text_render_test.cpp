@@ -3,7 +3,7 @@
 #include <set>
 
 #include "framework/Handles.h"
-#include "graphics/OrbTextRender.h"
+#include "graphics/win/OrbTextRender.h"
 
 using namespace orb;
 
