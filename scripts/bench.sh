@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release (no sanitizers) and runs them.
+# Builds the benchmarks in Release (no sanitizers) and runs them: gradient
+# fills, blending, project reading and audio decoding natively, then painting
+# through the real window system, the 64-bit build under wine.
+# Arguments go to the native benchmarks (for example --benchmark_filter=Blend).
+# ORB_BUILD_ROOT (default "build") is where it builds.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+out="${ORB_BUILD_ROOT:-build}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
 bash scripts/install-deps.sh
-[ -f build/bench/build.ninja ] || cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DORB_TESTS=OFF >/dev/null
-cmake --build build/bench
-for b in project_read_bench grad_fill_bench blend_bench audio_decode_bench; do build/bench/bench/$b "$@"; done
+[ -f "$out/bench/build.ninja" ] ||
+  cmake -S . -B "$out/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORB_TESTS=OFF >/dev/null
+cmake --build "$out/bench"
+for b in project_read_bench grad_fill_bench blend_bench audio_decode_bench; do "$out/bench/bench/$b" "$@"; done
 
-# Painting is timed through the real window system: the 64-bit build under wine.
-bash scripts/build.sh win64 >/dev/null
+ORB_BUILD_ROOT="$out" bash scripts/build.sh win64:paint_bench >/dev/null
 source scripts/wine-env.sh
 orb_display
+trap orb_display_stop EXIT
 orb_wine_prefix
-(cd /tmp && "$WINE" "$root/build/win64/paint_bench.exe")
-orb_display_stop
+(cd /tmp && "$WINE" "$out/win64/paint_bench.exe")
