@@ -156,6 +156,53 @@ inline Scalar readBack(Persistent& object, std::string_view path) {
     }
 }
 
+// One row of a class's published table as a test expects it: the name, the
+// kind and what a new object reports (objects: the owned object's class).
+struct Published {
+    std::string name;
+    PropKind kind;
+    Scalar initial = {};
+    std::string objectClass = {};
+};
+
+// Every row exists in the object's table (its own or inherited) with that kind
+// and, read from the new object, that value.
+inline void expectPublished(Persistent& fresh, const std::vector<Published>& rows) {
+    const ClassInfo& info = fresh.classInfo();
+    for (const Published& row : rows) {
+        SCOPED_TRACE(info.name + "." + row.name);
+        const PropInfo* p = info.findProperty(row.name);
+        ASSERT_NE(p, nullptr) << "not published";
+        EXPECT_EQ(static_cast<int>(p->kind), static_cast<int>(row.kind));
+        if (row.kind == PropKind::Object) {
+            ASSERT_TRUE(p->object);
+            Persistent* owned = p->object(fresh);
+            ASSERT_NE(owned, nullptr);
+            if (!row.objectClass.empty()) EXPECT_EQ(owned->classInfo().name, row.objectClass);
+        } else if (row.kind != PropKind::Event) {
+            ASSERT_TRUE(p->get);
+            EXPECT_TRUE(p->get(fresh) == row.initial);
+        }
+    }
+}
+
+// An enumeration's identifiers in ordinal order.
+inline void expectIdentifiers(const EnumType& type, const std::vector<std::string>& names) {
+    EXPECT_EQ(type.names, names) << type.name;
+    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(type.indexOf(names[i]), static_cast<int>(i)) << names[i];
+}
+
+// Setting each value through the table reads back the clamped one.
+inline void expectClamped(Persistent& object, std::string_view name,
+                          const std::vector<std::pair<int64_t, int64_t>>& setAndRead) {
+    const PropInfo* p = object.classInfo().findProperty(name);
+    ASSERT_NE(p, nullptr) << name;
+    for (auto [set, read] : setAndRead) {
+        p->set(object, Scalar{set});
+        EXPECT_EQ(std::get<int64_t>(p->get(object)), read) << name << " set to " << set;
+    }
+}
+
 inline bool sameValue(const Value& a, const Value& b);
 
 inline bool sameProperties(const std::vector<NamedValue>& a, const std::vector<NamedValue>& b) {

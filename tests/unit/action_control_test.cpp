@@ -388,3 +388,23 @@ TEST(ButtonProperties, AnOldProjectsGlyphBecomesTheIconUnlessOneIsSet) {
     ASSERT_NE(glyph, nullptr);
     EXPECT_TRUE(static_cast<Graphic*>(glyph->object(*old))->empty());
 }
+
+TEST(ActionControlProperties, TheBasesTableWithItsInitialValues) {
+    TOrbStaticActionControl control(nullptr);
+    expectPublished(control, {{"ActionType", PropKind::Enum, Scalar{int64_t{0}}},
+                              {"SS_Pause", PropKind::Integer, Scalar{int64_t{2}}},
+                              {"SS_FullScreen", PropKind::Bool, Scalar{int64_t{1}}},
+                              {"SS_WinWidth", PropKind::Integer, Scalar{int64_t{800}}},
+                              {"SP_FadeTime", PropKind::Integer, Scalar{int64_t{1}}},
+                              {"Parameter", PropKind::WideString, Scalar{std::wstring()}},
+                              {"Password", PropKind::AnsiString, Scalar{std::string()}},
+                              {"SS_InfoFont", PropKind::Object, {}, "TFont"},
+                              {"PopupMenuItems", PropKind::Object, {}, "TTntStrings"},
+                              {"OnMouseEnter", PropKind::Event}});
+    expectIdentifiers(actionTypeType(),
+                      {"aatNone", "aatRunProgram", "aatRunProgramAsAdmin", "aatOpenDocument", "aatExplore",
+                       "aatGotoWeb", "aatMail", "aatPopupMessage", "aatShowPicture", "aatSlideShow", "aatControlIA",
+                       "aatJumpToPage", "aatMinimize", "aatCopy", "aatPrint", "aatPopupMenu", "aatExit", "aatEject"});
+    TOrbButton button(nullptr);
+    expectClamped(button, "Opacity", {{150, 100}, {-5, 0}, {42, 42}});
+}
