@@ -27,6 +27,7 @@ const ClassInfo& Component::staticClass() {
     static const ClassInfo info = [] {
         ClassBuilder<Component> b("TComponent", &Persistent::staticClass());
         b.accessor("Name", PropKind::AnsiString, &Component::name, &Component::setName);
+        b.accessor("Tag", PropKind::Integer, &Component::tag, &Component::setTag);
         return b.build();
     }();
     return info;

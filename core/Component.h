@@ -45,6 +45,9 @@ public:
     Component* owner() const { return owner_; }
     const std::string& name() const { return name_; }
     void setName(const std::string& name);  // checks validity and uniqueness within the owner
+    // A number for the author's use; on the main window's controls, the page they show on.
+    int32_t tag() const { return tag_; }
+    void setTag(int32_t v) { tag_ = v; }
 
     // Owned components, in the order they were inserted.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -65,6 +68,7 @@ public:
 private:
     Component* owner_;
     std::string name_;
+    int32_t tag_ = 0;
     std::vector<std::unique_ptr<Component>> components_;
     // Owned components by upper-cased name: a project may hold thousands, and
     // every name read is checked for uniqueness.

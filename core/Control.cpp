@@ -34,7 +34,6 @@ const ClassInfo& Control::staticClass() {
         b.accessor("Top", PropKind::Integer, &Control::top, &Control::setTop);
         b.accessor("Width", PropKind::Integer, &Control::width, &Control::setWidth);
         b.accessor("Height", PropKind::Integer, &Control::height, &Control::setHeight);
-        b.accessor("Tag", PropKind::Integer, &Control::tag, &Control::setTag);
         b.accessor("Visible", PropKind::Bool, &Control::visible, &Control::setVisible, true);
         b.accessor("Enabled", PropKind::Bool, &Control::enabled, &Control::setEnabled, true);
         b.accessor("Caption", PropKind::WideString, &Control::caption, &Control::setCaption);

@@ -65,8 +65,6 @@ public:
     void setVisible(bool v);
     bool enabled() const { return enabled_; }
     void setEnabled(bool v);
-    int32_t tag() const { return tag_; }
-    void setTag(int32_t v) { tag_ = v; }
     const std::wstring& caption() const { return caption_; }
     void setCaption(const std::wstring& v);
     Color color() const { return color_; }
@@ -90,6 +88,11 @@ public:
     int32_t biDiMode = 0;
     bool parentBiDiMode = true;
     int32_t dragCursor = -12, dragKind = 0, dragMode = 0;
+    // Kept for the classes that re-publish the framework's popup menu and its
+    // drag, dock and context events (publishDragEvents, publishDockEvents).
+    Component* popupMenu = nullptr;
+    std::string onDragDropName, onDragOverName, onEndDragName, onStartDragName;
+    std::string onContextPopupName, onEndDockName, onStartDockName;
 
     // What lies behind the control changed: see-through controls must repaint.
     void parentBackgroundChanged() { notify(ControlChange::Color); }
@@ -113,13 +116,35 @@ private:
     WinControl* parent_ = nullptr;
     int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true, enabled_ = true;
-    int32_t tag_ = 0;
     std::wstring caption_, hint_;
     Color color_ = kClBtnFace;
     int32_t cursor_ = kCrDefault;
     Font font_;
     std::unique_ptr<ControlPeer> peer_;
 };
+
+// The framework's popup menu, for a class that re-publishes it.
+template <class C>
+void publishPopupMenu(ClassBuilder<C>& b) {
+    b.field("PopupMenu", PropKind::ComponentRef, static_cast<Component* C::*>(&Control::popupMenu));
+}
+
+// The drag events, for a class that re-publishes them.
+template <class C>
+void publishDragEvents(ClassBuilder<C>& b) {
+    b.event("OnDragDrop", static_cast<std::string C::*>(&Control::onDragDropName));
+    b.event("OnDragOver", static_cast<std::string C::*>(&Control::onDragOverName));
+    b.event("OnEndDrag", static_cast<std::string C::*>(&Control::onEndDragName));
+    b.event("OnStartDrag", static_cast<std::string C::*>(&Control::onStartDragName));
+}
+
+// The context and dock events, for a class that re-publishes them.
+template <class C>
+void publishDockEvents(ClassBuilder<C>& b) {
+    b.event("OnContextPopup", static_cast<std::string C::*>(&Control::onContextPopupName));
+    b.event("OnEndDock", static_cast<std::string C::*>(&Control::onEndDockName));
+    b.event("OnStartDock", static_cast<std::string C::*>(&Control::onStartDockName));
+}
 
 // A control drawn by the program on its parent, without a window of its own.
 class GraphicControl : public Control {

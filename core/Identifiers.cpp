@@ -116,6 +116,7 @@ ORB_ENUM(windowStateType, "TWindowState", "wsNormal", "wsMinimized", "wsMaximize
 ORB_ENUM(biDiModeType, "TBiDiMode", "bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign",
          "bdRightToLeftReadingOnly")
 ORB_ENUM(alignType, "TAlign", "alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom")
+ORB_ENUM(alignmentType, "TAlignment", "taLeftJustify", "taRightJustify", "taCenter")
 ORB_ENUM(defaultMonitorType, "TDefaultMonitor", "dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm")
 ORB_ENUM(printScaleType, "TPrintScale", "poNone", "poProportional", "poPrintToFit")
 ORB_ENUM(scrollBarStyleType, "TScrollBarStyle", "ssRegular", "ssFlat", "ssHotTrack")

@@ -34,6 +34,9 @@ const EnumType& formStyleType();
 const EnumType& windowStateType();
 const EnumType& biDiModeType();
 const EnumType& alignType();
+// Left, right or centred text, in the framework's stored order.
+enum class TAlignment : int32_t { taLeftJustify, taRightJustify, taCenter };
+const EnumType& alignmentType();
 const EnumType& defaultMonitorType();
 const EnumType& printScaleType();
 const EnumType& scrollBarStyleType();

@@ -17,7 +17,8 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 # Bottom to top. The program's assembly sits above every module.
-LAYERS = ["core", "audio", "framework", "graphics", "project", "app", "actions", "controls", "media", "program"]
+LAYERS = ["core", "audio", "framework", "graphics", "project", "app", "actions", "controls", "hosts", "media",
+          "program"]
 ASSEMBLY = {
     "app/ControlClasses.h", "app/ControlClasses.cpp",
     "app/win/Main.cpp",
@@ -26,7 +27,7 @@ ASSEMBLY = {
     "app/win/Administrator.h", "app/win/Administrator.cpp",
 }
 # Folders that hold the platform-free and the Windows code of a module side by side.
-MODULES = ["core", "audio", "graphics", "project", "app", "actions", "controls", "media", "tools"]
+MODULES = ["core", "audio", "graphics", "project", "app", "actions", "controls", "hosts", "media", "tools"]
 # Windows through and through.
 WINDOWS_FOLDERS = ["framework", "tunecore", "ejector", "setupshim"]
 SYSTEM_HEADERS = re.compile(r'#\s*include\s*[<"](windows|windowsx|commctrl|commdlg|shellapi|shlobj|mmsystem|ole2|'

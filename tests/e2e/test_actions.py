@@ -179,10 +179,6 @@ class ActionCase(MenuhostCase):
     def start(self, controls, env=None, named=None, **props):
         return RunningMenu(self, self.compile(project(controls, **props)), env, named)
 
-    def win_path(self, name=""):
-        """How the project folder looks from inside wine."""
-        return "Z:" + os.path.join(self.dir, name).rstrip("/").replace("/", "\\")
-
     def copy_argwriter(self):
         shutil.copy(ARGWRITER, self.path("argwriter.exe"))
 

@@ -55,6 +55,10 @@ class MenuhostCase(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.dir, name)
 
+    def win_path(self, name=""):
+        """How a file of the test's folder looks from inside wine."""
+        return "Z:" + os.path.join(self.dir, name).rstrip("/").replace("/", "\\")
+
     def compile(self, text, name="menu.orb", *options):
         source = self.path(name + ".txt")
         with open(source, "w", encoding="utf-8") as f:
@@ -219,6 +223,20 @@ class StartPage(MenuhostCase):
         for args, caption in cases:
             with self.subTest(args=args):
                 self.assertEqual(self.run_menu(args)["caption"], caption)
+
+
+class EveryClass(MenuhostCase):
+    def test_the_reference_project_with_every_class_opens_on_both_pages(self):
+        reference = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples", "reference",
+                                 "every-class.txt")
+        project = self.path("every.orb")
+        subprocess.run([ORBPROJ, "compile", reference, project], check=True)
+        for args in ([project], [project, "-p", "Boxes, views and music"]):
+            with self.subTest(args=args):
+                fields = self.run_menu(args, pixels=["750,510"])
+                self.assertEqual(fields["caption"], "Every class")
+                self.assertEqual(numbers(fields["client"]), (760, 520))
+                self.assertEqual(fields["pixel750,510"], "404040")  # the project's colour, not the default window's
 
 
 class LocatingTheProject(MenuhostCase):

@@ -178,7 +178,9 @@ inline void expectPublished(Persistent& fresh, const std::vector<Published>& row
             ASSERT_TRUE(p->object);
             Persistent* owned = p->object(fresh);
             ASSERT_NE(owned, nullptr);
-            if (!row.objectClass.empty()) EXPECT_EQ(owned->classInfo().name, row.objectClass);
+            if (!row.objectClass.empty()) {
+                EXPECT_EQ(owned->classInfo().name, row.objectClass);
+            }
         } else if (row.kind != PropKind::Event) {
             ASSERT_TRUE(p->get);
             EXPECT_TRUE(p->get(fresh) == row.initial);

@@ -67,6 +67,24 @@ TEST(ProjectCheck, ReportsEveryProblemOnItsLine) {
     EXPECT_EQ(problems, expected);
 }
 
+TEST(ProjectCheck, AMisspeltPropertyOfEveryClassIsReportedOnItsLine) {
+    std::vector<std::string> names;
+    for (const ClassInfo* info : projectClassRegistry().all())
+        if (info->name != "TfrmMain") names.push_back(info->name);
+    ASSERT_EQ(names.size(), 20u);
+    for (const std::string& name : names) {
+        auto problems = problemsIn("object frmMain: TfrmMain\n"
+                                   "  object Thing: " + name + "\n"
+                                   "    Tag = 1\n"
+                                   "    IANmae = 'x'\n"
+                                   "  end\n"
+                                   "end\n");
+        EXPECT_EQ(problems, (std::vector<std::pair<int, std::string>>{
+                                {4, "Error reading Thing.IANmae: Property IANmae does not exist"}}))
+            << name;
+    }
+}
+
 TEST(ProjectCheck, UnknownWindowClassIsOneProblem) {
     EXPECT_EQ(problemsIn("\n// a project\nobject frmMain: TfrmOther\n  Caption = 'x'\nend\n"),
               (std::vector<std::pair<int, std::string>>{{3, "Class TfrmOther not found"}}));

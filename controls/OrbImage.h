@@ -1,0 +1,81 @@
+#pragma once
+// A picture on a page: plain, centred, stretched (keeping its proportions or
+// not) or tiled inside a margin, optionally colour-keyed, over the page or a
+// chess board, with an opacity. As an action control a picture can be a
+// clickable area; control-interaction actions find it by IAName and load new
+// pictures into it.
+#include <cstdint>
+#include <string>
+
+#include "actions/OrbStaticActionControl.h"
+#include "core/Picture.h"
+
+namespace orb {
+
+// What pictures drawn with an opacity have in common; the picture and how it
+// fits the control come with the descendant.
+class TOrbImageControl : public TOrbStaticActionControl {
+public:
+    explicit TOrbImageControl(Component* owner);
+    const ClassInfo& classInfo() const override { return staticClass(); }
+    static const ClassInfo& staticClass();
+
+    int32_t opacity() const { return opacity_; }
+    void setOpacity(int32_t v);  // 0..100
+
+    // Brings the control's size in line with its content.
+    virtual void adjustSize() = 0;
+
+private:
+    int32_t opacity_ = 100;
+};
+
+class TOrbImage : public TOrbImageControl {
+public:
+    explicit TOrbImage(Component* owner);
+    ~TOrbImage() override;
+    const ClassInfo& classInfo() const override { return staticClass(); }
+    static const ClassInfo& staticClass();
+
+    // With AutoSize and a picture of known size: the picture plus Margin on every side.
+    void adjustSize() override;
+    void setBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool v);
+    bool tile() const { return tile_; }
+    void setTile(bool v);
+    bool center() const { return center_; }
+    void setCenter(bool v);
+    bool stretch() const { return stretch_; }
+    void setStretch(bool v);
+    bool keepAspectRatio() const { return keepAspectRatio_; }
+    void setKeepAspectRatio(bool v);
+    bool transparent() const { return transparent_; }
+    void setTransparent(bool v);
+    bool showChessBoard() const { return showChessBoard_; }
+    void setShowChessBoard(bool v);
+    int32_t margin() const { return margin_; }
+    void setMargin(int32_t v);
+
+    // The picture's size as decoded when it last changed; 0 x 0 when empty or not decodable here.
+    int32_t pictureWidth() const { return picWidth_; }
+    int32_t pictureHeight() const { return picHeight_; }
+
+    Picture pic;
+    bool wmHandle = false;
+    std::wstring iaName;
+    std::string onChangeName, onAnimateName;
+
+private:
+    void pictureChanged();
+    // Store a changed value, fit the size to it and show it.
+    void storeAndFit(bool& member, bool value);
+
+    bool autoSize_ = true, tile_ = false, center_ = false, stretch_ = false, keepAspectRatio_ = false;
+    bool transparent_ = false, showChessBoard_ = false;
+    int32_t margin_ = 0;
+    int32_t picWidth_ = 0, picHeight_ = 0;
+};
+
+}  // namespace orb

@@ -1,0 +1,117 @@
+#pragma once
+// A panel through which a block of text scrolls without end, like credits or a
+// news ticker, in one of four directions over a colour, gradient, tiled or
+// see-through background, with an optional picture beside the text.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/Control.h"
+#include "core/Identifiers.h"
+#include "core/Picture.h"
+#include "core/StringList.h"
+#include "graphics/OrbTypes.h"
+
+namespace orb {
+
+enum class TOrbScrollTextDirection : int32_t { asdBottomToTop, asdTopToBottom, asdRightToLeft, asdLeftToRight };
+const EnumType& scrollTextDirectionType();
+
+// The framework's panel bevels, in their stored order.
+enum class TPanelBevel : int32_t { bvNone, bvLowered, bvRaised, bvSpace };
+const EnumType& panelBevelType();
+
+class TOrbScrollText : public WinControl {
+public:
+    explicit TOrbScrollText(Component* owner);
+    ~TOrbScrollText() override;
+    const ClassInfo& classInfo() const override { return staticClass(); }
+    static const ClassInfo& staticClass();
+
+    bool active() const { return active_; }
+    void setActive(bool v) { store(active_, v, true); }
+    // One pixel per tick, every 101 - Speed milliseconds.
+    int32_t speed() const { return speed_; }
+    void setSpeed(int32_t v) { store(speed_, v < 1 ? 1 : v > 100 ? 100 : v, true); }
+    TOrbScrollTextDirection scrollDirection() const { return scrollDirection_; }
+    void setScrollDirection(TOrbScrollTextDirection v) { store(scrollDirection_, v, true); }
+    TAlignment alignment() const { return alignment_; }
+    void setAlignment(TAlignment v) { store(alignment_, v, true); }
+    TOrbCoolButtonTextStyle textStyle() const { return textStyle_; }
+    void setTextStyle(TOrbCoolButtonTextStyle v) { store(textStyle_, v, true); }
+    Color textShadowColor() const { return textShadowColor_; }
+    void setTextShadowColor(Color v) { store(textShadowColor_, v, true); }
+    TOrbTextRenderMode textMode() const { return textMode_; }
+    void setTextMode(TOrbTextRenderMode v) { store(textMode_, v, true); }
+    TOrbFillStyle fillStyle() const { return fillStyle_; }
+    void setFillStyle(TOrbFillStyle v) { store(fillStyle_, v, !transparent_); }
+    Color gradBeginColor() const { return gradBeginColor_; }
+    void setGradBeginColor(Color v) { store(gradBeginColor_, v, gradientShows()); }
+    Color gradEndColor() const { return gradEndColor_; }
+    void setGradEndColor(Color v) { store(gradEndColor_, v, gradientShows()); }
+    TOrbGradFillStyle gradStyle() const { return gradStyle_; }
+    // A style of two equal colours is one flat colour whatever the style.
+    void setGradStyle(TOrbGradFillStyle v) {
+        store(gradStyle_, v, gradientShows() && gradBeginColor_ != gradEndColor_);
+    }
+    bool transparent() const { return transparent_; }
+    void setTransparent(bool v) { store(transparent_, v, true); }
+    int32_t opacity() const { return opacity_; }
+    void setOpacity(int32_t v) { store(opacity_, v < 0 ? 0 : v > 100 ? 100 : v, !transparent_); }
+    TOrbGlyphLayout glyphLayout() const { return glyphLayout_; }
+    void setGlyphLayout(TOrbGlyphLayout v) { store(glyphLayout_, v, true); }
+
+    // The panel's frame: outer bevel, border in Color, inner bevel.
+    TPanelBevel bevelInner() const { return bevelInner_; }
+    void setBevelInner(TPanelBevel v) { store(bevelInner_, v, true); }
+    TPanelBevel bevelOuter() const { return bevelOuter_; }
+    void setBevelOuter(TPanelBevel v) { store(bevelOuter_, v, true); }
+    int32_t bevelWidth() const { return bevelWidth_; }
+    void setBevelWidth(int32_t v) { store(bevelWidth_, v, true); }
+    int32_t borderWidth() const { return borderWidth_; }
+    void setBorderWidth(int32_t v) { store(borderWidth_, v, true); }
+
+    WideStringList strings;
+    // The tile of afsGlyph.
+    Picture bgGlyph;
+    // Drawn beside the text area, on the side GlyphLayout names.
+    Picture picture;
+    // Kept for the authoring tool; the running menu ignores them.
+    bool locked = false;
+    uint32_t groupIndex = 0;
+
+    // The panel's own settings.
+    bool fullRepaint = true, dockSite = false;
+
+private:
+    void repaint() { notify(ControlChange::Repaint); }
+    // Stores a changed value; repaints when the change shows in the present look.
+    template <class T>
+    void store(T& member, T value, bool shows) {
+        if (member == value) return;
+        member = value;
+        if (shows) repaint();
+    }
+    bool gradientShows() const { return !transparent_ && fillStyle_ == TOrbFillStyle::afsGradient; }
+    void glyphStored();
+
+    bool active_ = true;
+    int32_t speed_ = 60;
+    TOrbScrollTextDirection scrollDirection_ = TOrbScrollTextDirection::asdBottomToTop;
+    TAlignment alignment_ = TAlignment::taLeftJustify;
+    TOrbCoolButtonTextStyle textStyle_ = TOrbCoolButtonTextStyle::abtNormal;
+    Color textShadowColor_ = 0xFFFFFF;
+    TOrbTextRenderMode textMode_ = TOrbTextRenderMode::atmSystemDefault;
+    TOrbFillStyle fillStyle_ = TOrbFillStyle::afsNormal;
+    Color gradBeginColor_ = 0x00FFFF, gradEndColor_ = 0x0000FF;
+    TOrbGradFillStyle gradStyle_ = TOrbGradFillStyle::agsLinearH;
+    bool transparent_ = false;
+    int32_t opacity_ = 100;
+    TOrbGlyphLayout glyphLayout_ = TOrbGlyphLayout::aglGlyphLeft;
+    TPanelBevel bevelInner_ = TPanelBevel::bvLowered, bevelOuter_ = TPanelBevel::bvRaised;
+    int32_t bevelWidth_ = 1, borderWidth_ = 0;
+    // Older projects' picture: handed over to Picture, then emptied again.
+    std::unique_ptr<Graphic> glyph_;
+};
+
+}  // namespace orb

@@ -1,0 +1,82 @@
+#pragma once
+// The music player a project places on a page: a skinned panel of fixed size
+// wired to one music engine. A project sets its playlist, skin, volume and
+// switches; control-interaction actions find it by IAName and drive its engine.
+#include <cstdint>
+#include <string>
+
+#include "app/OrbData.h"
+#include "core/Control.h"
+#include "core/StringList.h"
+
+namespace orb {
+
+class TOrbAudierePlayer : public WinControl {
+public:
+    // The skin's main sheet has this size, and so does the panel.
+    static constexpr int32_t kWidth = 275, kHeight = 116;
+
+    explicit TOrbAudierePlayer(Component* owner);
+    const ClassInfo& classInfo() const override { return staticClass(); }
+    static const ClassInfo& staticClass();
+
+    // A resize keeps the position and answers with the skin's size.
+    void setBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+    bool usesAudioLibrary() const override { return true; }
+
+    bool enableBtnMin() const { return enableBtnMin_; }
+    void setEnableBtnMin(bool v) { store(enableBtnMin_, v); }
+    bool enableBtnClose() const { return enableBtnClose_; }
+    void setEnableBtnClose(bool v) { store(enableBtnClose_, v); }
+    int32_t volume() const { return volume_; }
+    void setVolume(int32_t v) { store(volume_, v < 0 ? 0 : v > 100 ? 100 : v); }
+    bool random() const { return random_; }
+    void setRandom(bool v) { store(random_, v); }
+    bool loop() const { return loop_; }
+    void setLoop(bool v) { store(loop_, v); }
+    // What the playlist's order becomes: 0 in order, 1 shuffled, 2 repeating.
+    // Shuffle wins when both switches are on.
+    int32_t playMode() const { return random_ ? 1 : loop_ ? 2 : 0; }
+    const std::wstring& idleTitle() const { return idleTitle_; }
+    void setIdleTitle(const std::wstring& v) { store(idleTitle_, v); }
+    // A skin folder is what the options button offers, so it enables the button.
+    const std::wstring& skinPath() const { return skinPath_; }
+    void setSkinPath(const std::wstring& v) { store(skinPath_, v); }
+    bool optionsButtonEnabled() const { return !skinPath_.empty(); }
+
+    // The owning main window's mode: the player keeps none of its own.
+    bool designMode() const;
+    void setDesignMode(bool v) override { acceptsDroppedFiles_ = !v; }
+    // Files and folders dropped on the running menu go to the playlist.
+    bool acceptsDroppedFiles() const { return acceptsDroppedFiles_; }
+
+    // The player moves its window when dragged by its bare surface.
+    bool wmHandle = false;
+    // One skin archive kept in the project; empty means the built-in skin.
+    TCustomData skinData;
+    // Tracks and playlist files loaded when the menu first shows.
+    WideStringList playList;
+    std::wstring iaName;
+    bool autoPlay = false;
+    // Kept for the authoring tool; the running menu ignores them.
+    bool locked = false;
+    uint32_t groupIndex = 0;
+
+private:
+    void repaint() { notify(ControlChange::Repaint); }
+    template <class T>
+    void store(T& member, const T& value) {
+        if (member == value) return;
+        member = value;
+        repaint();
+    }
+
+    bool enableBtnMin_ = false, enableBtnClose_ = false;
+    int32_t volume_ = 100;
+    bool random_ = false, loop_ = false;
+    std::wstring idleTitle_ = L"LUMORACRAFT";
+    std::wstring skinPath_;
+    bool acceptsDroppedFiles_ = true;
+};
+
+}  // namespace orb
