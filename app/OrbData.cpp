@@ -71,6 +71,62 @@ void TCustomData::setData(const uint8_t* bytes, size_t count) {
     notify();
 }
 
+namespace {
+
+uint32_t le32(std::span<const uint8_t> b, size_t at) {
+    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+void putLe32(std::vector<uint8_t>& b, size_t at, uint64_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+// Walks the chunks the way the system's parser does, each size cut to what is
+// held; answers whether anything had to be cut and whether the chunks a sound
+// needs are there. With out, writes the cut sizes into it.
+struct WaveWalk {
+    bool cut = false, format = false, data = false;
+};
+WaveWalk walkWave(std::span<const uint8_t> b, std::vector<uint8_t>* out) {
+    WaveWalk w;
+    uint64_t riffEnd = uint64_t(le32(b, 4)) + 8;
+    if (riffEnd > b.size()) {
+        w.cut = true;
+        riffEnd = b.size();
+        if (out) putLe32(*out, 4, riffEnd - 8);
+    }
+    size_t pos = 12;
+    while (pos + 8 <= riffEnd) {
+        uint64_t size = le32(b, pos + 4);
+        const size_t body = pos + 8;
+        if (size > riffEnd - body) {
+            w.cut = true;
+            size = riffEnd - body;
+            if (out) putLe32(*out, pos + 4, size);
+        }
+        if (std::memcmp(&b[pos], "fmt ", 4) == 0) w.format |= size >= 16;
+        if (std::memcmp(&b[pos], "data", 4) == 0) w.data = w.format;
+        pos = body + size + (size & 1);
+    }
+    return w;
+}
+
+}  // namespace
+
+WaveFit fitWave(std::span<const uint8_t> b) {
+    if (b.size() < 12 || std::memcmp(b.data(), "RIFF", 4) != 0 || std::memcmp(b.data() + 8, "WAVE", 4) != 0)
+        return WaveFit::Refused;
+    WaveWalk w = walkWave(b, nullptr);
+    if (!w.format || !w.data) return WaveFit::Refused;
+    return w.cut ? WaveFit::Clipped : WaveFit::AsIs;
+}
+
+std::vector<uint8_t> clipWave(std::span<const uint8_t> b) {
+    std::vector<uint8_t> copy(b.begin(), b.end());
+    if (fitWave(b) != WaveFit::Refused) walkWave(b, &copy);
+    return copy;
+}
+
 AudioKind detectAudioFormat(const uint8_t* d, size_t size) {
     if (size < 49) return AudioKind::Unknown;
     auto at = [&](size_t offset, const char* tag) { return std::memcmp(d + offset, tag, std::strlen(tag)) == 0; };

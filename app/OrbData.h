@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "core/Component.h"
@@ -50,6 +51,18 @@ public:
     const ClassInfo& classInfo() const override { return staticClass(); }
     static const ClassInfo& staticClass();
 };
+
+// What the system's wave player may be given. It takes a wave file from memory
+// without its length and believes the sizes in its header, so every chunk it
+// reads must lie inside the bytes held.
+enum class WaveFit {
+    AsIs,     // a RIFF "WAVE" file whose header and chunks lie inside the bytes
+    Clipped,  // one whose sizes reach past the bytes: play clipWave's copy instead
+    Refused,  // no wave file, or one without a format or data chunk inside the bytes
+};
+WaveFit fitWave(std::span<const uint8_t> bytes);
+// A copy whose RIFF size and chunk sizes end where the bytes do.
+std::vector<uint8_t> clipWave(std::span<const uint8_t> bytes);
 
 // Kinds DetectFormat tells apart.
 enum class AudioKind { Unknown = 0, Wave = 1, Midi = 2, TrackerModule = 3, MpegAudio = 4, OggVorbis = 5 };

@@ -43,9 +43,11 @@ RefPtr<AudioDevice> openWavFileDevice(const std::string& parameters) {
 }
 
 RefPtr<AudioDevice> openNamedDevice(std::string name, std::string parameters) {
+#ifdef ORB_TEST_HOOKS
     if (name.empty() || name == "autodetect") {
-        // The one test hook: tests that need to hear what is played point the
-        // default device elsewhere, as "null" or "wavfile:PATH".
+        // The one test hook, built only into the test builds: tests that need
+        // to hear what is played point the default device elsewhere, as "null"
+        // or "wavfile:PATH".
         if (const char* hook = std::getenv("ORB_AUDIO_DEVICE"); hook && *hook) {
             const std::string value = hook;
             const auto colon = value.find(':');
@@ -53,6 +55,7 @@ RefPtr<AudioDevice> openNamedDevice(std::string name, std::string parameters) {
             parameters = colon == std::string::npos ? std::string() : value.substr(colon + 1);
         }
     }
+#endif
     if (name == "null") return makeMixerDevice("null", std::make_unique<NullSink>());
     if (name == "wavfile") return openWavFileDevice(parameters);
     if (name.empty() || name == "autodetect" || name == platform::systemDeviceName())

@@ -27,19 +27,36 @@ bool waitUntilMenuEnds(const char* mutexName) {
     }
 }
 
+// The system's multimedia library, from the system folder by its full path:
+// this program runs from a temporary folder and takes nothing from there.
+using SendCommandFn = MCIERROR(WINAPI*)(MCIDEVICEID, UINT, DWORD_PTR, DWORD_PTR);
+SendCommandFn sendCommand = nullptr;
+
+bool loadMultimedia() {
+    char folder[MAX_PATH];
+    UINT n = GetSystemDirectoryA(folder, MAX_PATH);
+    if (n == 0 || n + sizeof "\\winmm.dll" > MAX_PATH) return false;
+    lstrcatA(folder, "\\winmm.dll");
+    HMODULE winmm = LoadLibraryExA(folder, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    sendCommand =
+        winmm ? reinterpret_cast<SendCommandFn>(reinterpret_cast<void*>(GetProcAddress(winmm, "mciSendCommandA")))
+              : nullptr;
+    return sendCommand != nullptr;
+}
+
 void openDoor(char drive) {
     char root[3] = {drive, ':', '\0'};
-    if (GetDriveTypeA(root) != DRIVE_CDROM) return;
+    if (GetDriveTypeA(root) != DRIVE_CDROM || !loadMultimedia()) return;
     MCI_OPEN_PARMSA open{};
     open.lpstrDeviceType = "cdaudio";
     open.lpstrElementName = root;
-    if (mciSendCommandA(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_SHAREABLE,
+    if (sendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_SHAREABLE,
                         reinterpret_cast<DWORD_PTR>(&open)) != 0)
         return;
     MCI_SET_PARMS set{};
-    mciSendCommandA(open.wDeviceID, MCI_SET, MCI_SET_DOOR_OPEN, reinterpret_cast<DWORD_PTR>(&set));
+    sendCommand(open.wDeviceID, MCI_SET, MCI_SET_DOOR_OPEN, reinterpret_cast<DWORD_PTR>(&set));
     MCI_GENERIC_PARMS close{};
-    mciSendCommandA(open.wDeviceID, MCI_CLOSE, 0, reinterpret_cast<DWORD_PTR>(&close));
+    sendCommand(open.wDeviceID, MCI_CLOSE, 0, reinterpret_cast<DWORD_PTR>(&close));
 }
 
 }  // namespace

@@ -179,26 +179,38 @@ DecodedPicture decodeAni(Bytes b, uint64_t budget) {
     std::vector<Bytes> icons;
     std::vector<uint32_t> rates, sequence;
     uint32_t defaultRate = 0;
-    auto walk = [&](auto& self, size_t pos, size_t stop, bool inFrames) -> void {
-        while (pos + 8 <= stop) {
-            const uint32_t size = u32(b, pos + 4);
-            const size_t body = pos + 8;
-            if (size > stop - body) return;  // truncated: keep what was complete
+    // The chunks in file order. A frame list may hold further lists, as deep as
+    // the file likes: what is left of each enclosing list waits on a stack of
+    // our own, since twelve bytes a level would exhaust the thread's stack.
+    struct Range {
+        size_t pos, stop;
+        bool inFrames;
+    };
+    std::vector<Range> pending{{12, end, false}};
+    while (!pending.empty()) {
+        Range r = pending.back();
+        pending.pop_back();
+        while (r.pos + 8 <= r.stop) {
+            const uint32_t size = u32(b, r.pos + 4);
+            const size_t body = r.pos + 8;
+            if (size > r.stop - body) break;  // truncated: keep what was complete
             Bytes chunk = b.subspan(body, size);
-            if (inFrames && startsWith(b, "icon", pos)) {
+            const size_t next = body + size + (size & 1);
+            if (r.inFrames && startsWith(b, "icon", r.pos)) {
                 icons.push_back(chunk);
-            } else if (startsWith(b, "LIST", pos) && size >= 4 && startsWith(chunk, "fram")) {
-                self(self, body + 4, body + size, true);
-            } else if (startsWith(b, "anih", pos) && size >= 36) {
+            } else if (startsWith(b, "LIST", r.pos) && size >= 4 && startsWith(chunk, "fram")) {
+                pending.push_back({next, r.stop, r.inFrames});
+                r = {body + 4, body + size, true};
+                continue;
+            } else if (startsWith(b, "anih", r.pos) && size >= 36) {
                 defaultRate = u32(chunk, 28);
-            } else if (startsWith(b, "rate", pos) || startsWith(b, "seq ", pos)) {
-                auto& list = startsWith(b, "rate", pos) ? rates : sequence;
+            } else if (startsWith(b, "rate", r.pos) || startsWith(b, "seq ", r.pos)) {
+                auto& list = startsWith(b, "rate", r.pos) ? rates : sequence;
                 for (size_t i = 0; i + 4 <= size; i += 4) list.push_back(u32(chunk, i));
             }
-            pos = body + size + (size & 1);
+            r.pos = next;
         }
-    };
-    walk(walk, 12, end, false);
+    }
     if (icons.empty()) return failed(PictureFormat::Ani);
 
     std::vector<Bitmap32> images;

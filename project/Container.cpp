@@ -157,10 +157,15 @@ std::vector<uint8_t> appendContainer(std::span<const uint8_t> program, std::span
         while (out.size() <= uint64_t{imageEnd} + 1024 + 4) out.push_back(0);
         return out;
     }
+    // Whatever follows the component stream is read as the client size: a
+    // container without one gets an empty one, or the trailer would be taken for it.
+    std::vector<uint8_t> sized(container.begin(), container.end());
+    MemoryView containerView(container);
+    if (!unpackContainer(containerView).options.clientSize) sized.insert(sized.end(), 4, 0);
     out.assign(program.begin(), program.end());
-    while (out.size() + container.size() + 14 <= uint64_t{imageEnd} + 1024 + 1) out.push_back(0);
+    while (out.size() + sized.size() + 14 <= uint64_t{imageEnd} + 1024 + 1) out.push_back(0);
     auto start = static_cast<uint32_t>(out.size());
-    out.insert(out.end(), container.begin(), container.end());
+    out.insert(out.end(), sized.begin(), sized.end());
     uint32_t value =
         placement == AppendPlacement::RelativeTrailer ? static_cast<uint32_t>(out.size() + 14 - start) : start;
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));

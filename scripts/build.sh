@@ -17,10 +17,10 @@ out="${ORB_BUILD_ROOT:-build}"
 mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 
-configure() {  # dir, extra cmake arguments...
+configure() {  # dir, extra cmake arguments... (again each time: a second run takes a moment)
   local dir="$1"
   shift
-  [ -f "$dir/build.ninja" ] || cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
 }
 
 build() {  # dir, targets (comma-separated, may be empty)
@@ -43,9 +43,11 @@ for request in "${requests[@]}"; do
       configure "$out/native" -DORB_SANITIZE=ON -DORB_BENCH=OFF
       build "$out/native" orbproj
       triple=x86_64-w64-mingw32
-      [ "$config" = win32 ] && triple=i686-w64-mingw32
+      hooks=ON
+      # The shipped build carries no test switches.
+      [ "$config" = win32 ] && triple=i686-w64-mingw32 && hooks=OFF
       configure "$out/$config" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$triple.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DORB_HOST_ORBPROJ="$out/native/orbproj"
+        -DCMAKE_BUILD_TYPE=Release -DORB_HOST_ORBPROJ="$out/native/orbproj" -DORB_TEST_HOOKS=$hooks
       build "$out/$config" "$targets"
       ;;
     *) echo "unknown configuration $config" >&2; exit 2 ;;

@@ -21,6 +21,10 @@ check() {  # description, command...
 system_dlls="kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll comctl32.dll comdlg32.dll ole32.dll
 oleaut32.dll winmm.dll winspool.drv msvcrt.dll shlwapi.dll version.dll msimg32.dll gdiplus.dll uxtheme.dll
 dwmapi.dll urlmon.dll wininet.dll imm32.dll msacm32.dll"
+# The libraries the system always takes from its own folder, whatever lies
+# beside a program: the only ones a program may import.
+known_dlls="kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll msvcrt.dll
+shlwapi.dll imm32.dll rpcrt4.dll"
 
 check_program() {  # exe, subsystem as file(1) names it
   local exe="$1" subsystem="$2" kind imports foreign=""
@@ -37,6 +41,13 @@ check_program() {  # exe, subsystem as file(1) names it
 check_program "$dir/menuhost.exe" GUI
 check_program "$dir/setupshim.exe" console
 check_program "$dir/ejector.exe" GUI
+for exe in menuhost.exe setupshim.exe ejector.exe; do
+  imports="$(i686-w64-mingw32-objdump -p "$dir/$exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u)"
+  planted=""
+  for dll in $imports; do grep -qw -- "$dll" <<<"$known_dlls" || planted="$planted $dll"; done
+  check "$exe imports only libraries the system pins to its own folder" test -z "$planted"
+  [ -z "$planted" ] || echo "  a file beside the program could stand in for:$planted"
+done
 check "menuhost.exe carries the eject program as BINDATA/BINE" \
   grep -q '^"BINE" "BINDATA"' <<<"$(i686-w64-mingw32-windres -i "$dir/menuhost.exe" -J coff -O rc 2>/dev/null)"
 
@@ -66,6 +77,9 @@ check "menuhost.exe carries the resource BINDATA/BINP" \
 check_library "$carried" "$(printf 'Orb_Audiere_%s\n' Play PlayFile Stop IsPlaying)"
 rm -f "$carried"
 check "audiere.dll ships beside menuhost.exe" test -f "$dir/audiere.dll"
+for lib in "$dir/audio/audiere.dll" "$dir/tunecore/tunecore.dll"; do
+  check "$lib carries no test switch" bash -c "! grep -qa ORB_AUDIO_DEVICE '$lib'"
+done
 
 resources="$(i686-w64-mingw32-windres -i "$dir/setupshim.exe" -J coff -O rc)"
 check "setupshim has the icon group MNICON" grep -q 'Name: "MNICON"' <<<"$resources"

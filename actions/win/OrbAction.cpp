@@ -1,7 +1,6 @@
 #include "actions/win/OrbAction.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include "actions/win/RunMutex.h"
 #include "actions/win/TempFiles.h"
@@ -118,34 +117,21 @@ bool StartProgram(const std::wstring& file, const std::wstring& parameters, int 
     return started;
 }
 
-std::string StartEjector(char letter, const std::string& mutexName) {
+std::wstring StartEjector(char letter, const std::string& mutexName) {
     std::vector<uint8_t> program = resourceBytes(L"BINDATA", L"BINE");
     if (program.empty()) throw OrbError("The eject program is missing");
-    std::string tmp, exe;
-    for (;;) {
-        tmp = NewTempFileName();
-        exe = tmp.substr(0, tmp.find_last_of('.')) + ".exe";
-        if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES) break;
-        DeleteFileA(tmp.c_str());
-    }
-    {
-        std::ofstream out(exe, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
-        if (!out) {
-            DeleteFileA(tmp.c_str());
-            throw OrbError("Unable to write the eject program");
-        }
-    }
-    DeleteFileA(tmp.c_str());
-    try {
-        // It cannot delete itself, and menuhost is gone by the time it ends.
-        ScheduleDeleteAtRestart(exe);
-    } catch (...) {
-    }
-    std::string parameters = std::string(1, letter) + ' ' + mutexName;
-    std::string folder = exe.substr(0, exe.find_last_of('\\'));
-    ShellExecuteA(nullptr, "open", exe.c_str(), parameters.c_str(), folder.c_str(), SW_HIDE);
-    return exe;
+    // Its own folder, which nobody else can write to: a library planted beside
+    // a program is what the system loads first for it.
+    PrivateFolder folder;
+    HeldFile exe = folder.write(L"orbeject.exe", program);
+    std::wstring parameters = std::wstring(1, static_cast<wchar_t>(letter)) + L' ' + asciiToWide(mutexName);
+    ShellExecuteOwned(nullptr, L"open", exe.path, parameters, folder.path(), SW_HIDE);
+    // It runs on after menuhost has ended, so neither it nor its folder can go
+    // now: at the next restart where the system lets us ask, else at the next run's start.
+    ScheduleDeleteAtRestart(exe.path);
+    ScheduleDeleteAtRestart(folder.path());
+    folder.keep();
+    return exe.path;
 }
 
 void EjectDisc(wchar_t letter) {

@@ -25,8 +25,9 @@ bool StartProgram(const std::wstring& file, const std::wstring& parameters, int 
 // Ejects the disc in drive letter once menuhost has ended, through the eject
 // program carried as a resource; nothing for a drive that is not a CD-ROM.
 void EjectDisc(wchar_t letter);
-// Writes the eject program to a new temporary ".exe" and starts it for the drive
-// and the run mutex; answers the file written. Throws OrbError when it cannot.
-std::string StartEjector(char letter, const std::string& mutexName);
+// Writes the eject program into a folder of our own in the temporary folder
+// and starts it for the drive and the run mutex; answers the file written.
+// Throws OrbError when it cannot.
+std::wstring StartEjector(char letter, const std::string& mutexName);
 
 }  // namespace orb

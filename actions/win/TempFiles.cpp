@@ -6,7 +6,12 @@
 
 #include "actions/RestartRename.h"
 #include "core/Errors.h"
+#include "core/Text.h"
 #include "framework/Win32.h"
+
+#include <cwctype>
+#include <sddl.h>
+#include <vector>
 
 namespace orb {
 
@@ -48,12 +53,179 @@ std::string windowsFolder() {
 
 }  // namespace
 
-std::string NewTempFileName() {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(MAX_PATH, folder);
+std::wstring temporaryFolder() {
+    if (isNtFamily()) {
+        wchar_t folder[MAX_PATH + 1] = {};
+        DWORD n = GetTempPathW(MAX_PATH + 1, folder);
+        return n > 0 && n <= MAX_PATH ? std::wstring(folder, n) : std::wstring();
+    }
+    char folder[MAX_PATH + 1] = {};
+    DWORD n = GetTempPathA(MAX_PATH + 1, folder);
+    return n > 0 && n <= MAX_PATH ? ansiCodePage().toWide(std::string_view(folder, n)) : std::wstring();
+}
+
+std::wstring NewTempFileName() {
+    std::wstring folder = temporaryFolder();
+    if (folder.empty()) throw OrbError("No temporary folder");
+    if (isNtFamily()) {
+        wchar_t name[MAX_PATH] = {};
+        if (!GetTempFileNameW(folder.c_str(), L"orb", 0, name)) throw OrbError("Unable to create a temporary file");
+        return name;
+    }
     char name[MAX_PATH] = {};
-    if (!GetTempFileNameA(folder, "orb", 0, name)) throw OrbError("Unable to create a temporary file");
-    return name;
+    if (!GetTempFileNameA(ansiCodePage().toAnsi(folder).c_str(), "orb", 0, name))
+        throw OrbError("Unable to create a temporary file");
+    return ansiCodePage().toWide(name);
+}
+
+namespace {
+void writeInto(const std::wstring& path, DWORD disposition, std::span<const uint8_t> bytes) {
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw OrbError("Cannot create a file of our own");
+    DWORD written = 0;
+    if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size()) {
+        file.reset();
+        DeleteFileW(path.c_str());
+        throw OrbError("Cannot write a file of our own");
+    }
+}
+}  // namespace
+
+// CREATE_NEW fails on anything already there, a link included.
+void WriteNewFile(const std::wstring& path, std::span<const uint8_t> bytes) { writeInto(path, CREATE_NEW, bytes); }
+
+void FillTempFile(const std::wstring& path, std::span<const uint8_t> bytes) {
+    writeInto(path, TRUNCATE_EXISTING, bytes);
+}
+
+namespace {
+
+// Only the user who runs us, and the system, may touch what is in the folder;
+// nothing is inherited from the temporary folder's own permissions.
+struct OwnerOnly {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    OwnerOnly() {
+        if (!isNtFamily()) return;
+        HANDLE token = nullptr;
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return;
+        KernelHandle owned(token);
+        DWORD size = 0;
+        GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<uint8_t> user(size);
+        LPWSTR sid = nullptr;
+        if (!size || !GetTokenInformation(token, TokenUser, user.data(), size, &size) ||
+            !ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid))
+            return;
+        std::wstring sddl = L"D:P(A;OICI;FA;;;" + std::wstring(sid) + L")(A;OICI;FA;;;SY)";
+        LocalFree(sid);
+        if (ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+            attributes.lpSecurityDescriptor = descriptor;
+    }
+    ~OwnerOnly() {
+        if (descriptor) LocalFree(descriptor);
+    }
+    SECURITY_ATTRIBUTES* get() { return attributes.lpSecurityDescriptor ? &attributes : nullptr; }
+};
+
+bool isOurFolderName(std::wstring_view name) {
+    if (name.size() != 11 || name.substr(0, 3) != L"orb") return false;
+    for (wchar_t c : name.substr(3))
+        if (!std::iswxdigit(c)) return false;
+    return true;
+}
+
+bool isOurFileName(std::wstring_view name) {
+    if (name.size() < 7 || name.substr(0, 3) != L"orb") return false;
+    std::wstring_view extension = name.substr(name.size() - 4);
+    return extension == L".tmp" || extension == L".TMP";
+}
+
+uint64_t ageInSeconds(const FILETIME& written) {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    auto ticks = [](const FILETIME& t) { return uint64_t(t.dwHighDateTime) << 32 | t.dwLowDateTime; };
+    uint64_t a = ticks(now), b = ticks(written);
+    return a > b ? (a - b) / 10000000u : 0;
+}
+
+// Deletes the folder's files and then the folder; what a process holds stays.
+void removeFolder(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                DeleteFileW((folder + L"\\" + found.cFileName).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+}  // namespace
+
+PrivateFolder::PrivateFolder() {
+    std::wstring folder = temporaryFolder();
+    if (folder.empty()) throw OrbError("No temporary folder");
+    OwnerOnly security;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        uint32_t value = (static_cast<uint32_t>(std::rand()) << 30) ^ (static_cast<uint32_t>(std::rand()) << 15) ^
+                         static_cast<uint32_t>(std::rand()) ^ GetTickCount();
+        wchar_t name[16];
+        swprintf(name, 16, L"orb%08X", value);
+        std::wstring path = folder + name;
+        // A folder that exists already, of whoever made it, is never used.
+        if (CreateDirectoryW(path.c_str(), security.get())) {
+            path_ = path;
+            return;
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+    }
+    throw OrbError("Cannot make a folder of our own");
+}
+
+PrivateFolder::~PrivateFolder() {
+    if (!kept_) removeFolder(path_);
+}
+
+HeldFile PrivateFolder::write(const std::wstring& name, std::span<const uint8_t> bytes) {
+    HeldFile held{path_ + L"\\" + name, {}};
+    WriteNewFile(held.path, bytes);
+    held.handle.reset(CreateFileW(held.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!held.handle) {
+        DeleteFileW(held.path.c_str());
+        throw OrbError("Cannot hold a file of our own");
+    }
+    return held;
+}
+
+void RemoveStaleTempFiles(const std::wstring& folder, uint64_t olderThanSeconds) {
+    if (folder.empty()) return;
+    std::wstring base = folder.back() == L'\\' ? folder : folder + L"\\";
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((base + L"orb*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        if (ageInSeconds(found.ftLastWriteTime) < olderThanSeconds) continue;
+        std::wstring name = found.cFileName;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (isOurFolderName(name)) removeFolder(base + name);
+        } else if (isOurFileName(name)) {
+            DeleteFileW((base + name).c_str());  // a file a process holds stays
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+void RemoveStaleTempFiles() {
+    try {
+        RemoveStaleTempFiles(temporaryFolder(), 10 * 60);
+    } catch (...) {
+        // tidying up is never a reason not to start
+    }
 }
 
 std::string UniqueFileName(const std::string& folder, const std::string& extension) {
@@ -98,14 +270,16 @@ void ScheduleRenameInWininit(const std::string& ini, const std::string& file,
     }
 }
 
-void ScheduleDeleteAtRestart(const std::string& file, const std::optional<std::string>& newName) {
+void ScheduleDeleteAtRestart(const std::wstring& file, const std::optional<std::wstring>& newName) {
     if (isNtFamily()) {
         // The system keeps the request; a refusal (no rights) leaves nothing to do.
-        MoveFileExA(file.c_str(), newName ? newName->c_str() : nullptr,
+        MoveFileExW(file.c_str(), newName ? newName->c_str() : nullptr,
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_DELAY_UNTIL_REBOOT);
         return;
     }
-    ScheduleRenameInWininit(windowsFolder() + "\\WININIT.INI", file, newName);
+    const CodePage& ansi = ansiCodePage();
+    ScheduleRenameInWininit(windowsFolder() + "\\WININIT.INI", ansi.toAnsi(file),
+                            newName ? std::optional<std::string>(ansi.toAnsi(*newName)) : std::nullopt);
 }
 
 }  // namespace orb

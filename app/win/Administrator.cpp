@@ -6,6 +6,8 @@
 
 #include <shellapi.h>
 
+#include <vector>
+
 namespace orb {
 
 bool IsUserAdmin() {
@@ -13,9 +15,13 @@ bool IsUserAdmin() {
     if (!OpenThreadToken(GetCurrentThread(), TOKEN_QUERY, TRUE, &raw))
         if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return false;
     KernelHandle token(raw);
-    alignas(TOKEN_GROUPS) unsigned char buffer[1024];
+    // As large as the token's groups need: an administrator may belong to many.
     DWORD size = 0;
-    if (!GetTokenInformation(token.get(), TokenGroups, buffer, sizeof buffer, &size)) return false;
+    GetTokenInformation(token.get(), TokenGroups, nullptr, 0, &size);
+    if (size == 0) return false;
+    std::vector<uint64_t> storage((size + sizeof(uint64_t) - 1) / sizeof(uint64_t));
+    auto* buffer = reinterpret_cast<unsigned char*>(storage.data());
+    if (!GetTokenInformation(token.get(), TokenGroups, buffer, size, &size)) return false;
     SID_IDENTIFIER_AUTHORITY nt = SECURITY_NT_AUTHORITY;
     PSID administrators = nullptr;
     if (!AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,

@@ -8,6 +8,7 @@
 #include "actions/OrbMacros.h"
 #include "actions/win/MacroFolders.h"
 #include "actions/win/RunMutex.h"
+#include "actions/win/TempFiles.h"
 #include "app/ControlClasses.h"
 #include "app/HintAppearance.h"
 #include "app/OrbForm.h"
@@ -24,6 +25,7 @@
 #include "framework/ControlPeers.h"
 #include "framework/FormWindow.h"
 #include "framework/SystemCodePage.h"
+#include "framework/SystemLibrary.h"
 #include "graphics/win/ProgramIcon.h"
 #include "media/win/CursorData.h"
 #include "media/win/MediaStartup.h"
@@ -116,7 +118,8 @@ int runMenu(MediaRuntime& media) {
     Startup s(media);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-    InitCommonControlsEx(&controls);
+    using InitControlsFn = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    if (auto init = systemFunction<InitControlsFn>(L"comctl32.dll", "InitCommonControlsEx")) init(&controls);
     setAnsiCodePage(systemCodePage());
     InitMacroValues(ProjectDirOf(moduleFileName()));
 
@@ -188,8 +191,9 @@ int runMenu(MediaRuntime& media) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    HardenLibrarySearch();
+    RemoveStaleTempFiles();
     MediaRuntime media;
-    if (!media.started()) return 0;
     try {
         runMenu(media);
     } catch (...) {

@@ -8,6 +8,7 @@
 #include "actions/ActionDispatch.h"
 #include "framework/Application.h"
 #include "framework/CursorTable.h"
+#include "framework/SystemLibrary.h"
 #include "graphics/win/OrbGraphics.h"
 
 namespace orb {
@@ -30,16 +31,12 @@ UINT taskbarCreatedMessage() {
 RECT visibleWindowRect(HWND hwnd) {
     RECT r{};
     GetWindowRect(hwnd, &r);
-    if (HMODULE dwm = LoadLibraryW(L"dwmapi.dll")) {
-        using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
-        auto get =
-            reinterpret_cast<GetAttribute>(reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")));
-        RECT bounds{};
-        constexpr DWORD kExtendedFrameBounds = 9;
-        if (get && SUCCEEDED(get(hwnd, kExtendedFrameBounds, &bounds, sizeof bounds)) && bounds.right > bounds.left)
-            r = bounds;
-        FreeLibrary(dwm);
-    }
+    using GetAttribute = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    static const auto get = systemFunction<GetAttribute>(L"dwmapi.dll", "DwmGetWindowAttribute");
+    RECT bounds{};
+    constexpr DWORD kExtendedFrameBounds = 9;
+    if (get && SUCCEEDED(get(hwnd, kExtendedFrameBounds, &bounds, sizeof bounds)) && bounds.right > bounds.left)
+        r = bounds;
     return r;
 }
 
@@ -251,7 +248,10 @@ void MainWindow::runPending(UINT_PTR timer) {
             setup.lStructSize = sizeof setup;
             setup.hwndOwner = hwnd_;
             setup.Flags = PD_PRINTSETUP | PD_RETURNDC;
-            if (!PrintDlgW(&setup)) return;
+            // Taken from the system folder: the dialog library's own dependencies
+            // would otherwise be looked for beside the program first.
+            static const auto printDialog = systemFunction<BOOL(WINAPI*)(LPPRINTDLGW)>(L"comdlg32.dll", "PrintDlgW");
+            if (!printDialog || !printDialog(&setup)) return;
             MemoryDc printer(setup.hDC);  // DeleteDC frees printer contexts too
             if (setup.hDevMode) GlobalFree(setup.hDevMode);
             if (setup.hDevNames) GlobalFree(setup.hDevNames);

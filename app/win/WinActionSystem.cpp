@@ -23,7 +23,8 @@ HWND windowOfParent(const Control& control) {
 
 }  // namespace
 
-WinActionSystem::WinActionSystem(TOrbForm& form, WavePlayer waves) : form_(form), waves_(waves) {
+WinActionSystem::WinActionSystem(TOrbForm& form, WavePlayer::PlaySoundFn playSound)
+    : form_(form), waves_(playSound) {
     form_.setActionSystem(this);
 }
 

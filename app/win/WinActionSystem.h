@@ -14,7 +14,8 @@ class TOrbForm;
 class WinActionSystem : public ActionSystem {
 public:
     // Becomes the form's action system for its lifetime.
-    explicit WinActionSystem(TOrbForm& form, WavePlayer waves = WavePlayer());
+    // playSound: how the system's sound player is called; replaceable to watch the calls.
+    explicit WinActionSystem(TOrbForm& form, WavePlayer::PlaySoundFn playSound = nullptr);
     ~WinActionSystem() override;
     WinActionSystem(const WinActionSystem&) = delete;
     WinActionSystem& operator=(const WinActionSystem&) = delete;

@@ -6,6 +6,7 @@
 #include "framework/Colors.h"
 #include "framework/Fonts.h"
 #include "framework/OffscreenBitmap.h"
+#include "framework/SystemLibrary.h"
 #include "graphics/win/OrbGraphics.h"
 #include "graphics/win/OrbTextRender.h"
 #include "graphics/PictureDecode.h"
@@ -38,16 +39,13 @@ private:
     using DrawFn = HRESULT(WINAPI*)(HANDLE, HDC, int, int, const RECT*, const RECT*);
     using CloseFn = HRESULT(WINAPI*)(HANDLE);
     ButtonTheme() {
-        library_ = LoadLibraryW(L"uxtheme.dll");
+        library_ = systemLibrary(L"uxtheme.dll");
         if (!library_) return;
         isThemeActive_ =
             reinterpret_cast<IsThemeActiveFn>(reinterpret_cast<void*>(GetProcAddress(library_, "IsThemeActive")));
         open_ = reinterpret_cast<OpenFn>(reinterpret_cast<void*>(GetProcAddress(library_, "OpenThemeData")));
         draw_ = reinterpret_cast<DrawFn>(reinterpret_cast<void*>(GetProcAddress(library_, "DrawThemeBackground")));
         close_ = reinterpret_cast<CloseFn>(reinterpret_cast<void*>(GetProcAddress(library_, "CloseThemeData")));
-    }
-    ~ButtonTheme() {
-        if (library_) FreeLibrary(library_);
     }
     HMODULE library_ = nullptr;
     IsThemeActiveFn isThemeActive_ = nullptr;

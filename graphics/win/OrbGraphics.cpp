@@ -6,6 +6,7 @@
 #include "framework/Colors.h"
 #include "framework/DrawnControl.h"
 #include "framework/OffscreenBitmap.h"
+#include "framework/SystemLibrary.h"
 #include "graphics/PictureDecode.h"
 #include "graphics/PictureRoutines.h"
 
@@ -168,7 +169,9 @@ void drawBitmap32(HDC dc, const IntRect& dest, const Bitmap32& image) {
     MemoryDc source(CreateCompatibleDC(dc));
     SelectedObject selected(source.get(), section.get());
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    AlphaBlend(dc, dest.left, dest.top, dw, dh, source.get(), 0, 0, w, h, blend);
+    using AlphaBlendFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
+    static const auto alphaBlend = systemFunction<AlphaBlendFn>(L"msimg32.dll", "AlphaBlend");
+    if (alphaBlend) alphaBlend(dc, dest.left, dest.top, dw, dh, source.get(), 0, 0, w, h, blend);
 }
 
 void drawBitmap32(HDC dc, int x, int y, const Bitmap32& image) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/SystemLibrary.h"
+
 namespace orb {
 
 namespace {
@@ -57,7 +59,7 @@ public:
 
 private:
     VectorText() {
-        library_ = LoadLibraryW(L"gdiplus.dll");
+        library_ = systemLibrary(L"gdiplus.dll");
         if (!library_) return;
         auto get = [this](auto& fn, const char* name) {
             fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(

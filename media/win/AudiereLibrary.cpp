@@ -1,5 +1,7 @@
 #include "media/win/AudiereLibrary.h"
 
+#include "framework/SystemLibrary.h"
+
 namespace orb {
 
 namespace {
@@ -13,47 +15,21 @@ F as(FARPROC p) {
 
 }  // namespace
 
-const std::array<const char*, AudiereLibrary::kEntryCount>& AudiereLibrary::entryNames() {
-    // The 32-bit decorated names; our library exports them so on 64 bits too.
-    static const std::array<const char*, kEntryCount> names{"_AdrCreateLoopPointSource@4",
-                                                            "_AdrCreateMemoryFile@8",
-                                                            "_AdrCreatePinkNoise@0",
-                                                            "_AdrCreateSampleBuffer@20",
-                                                            "_AdrCreateSampleBufferFromSource@4",
-                                                            "_AdrCreateSquareWave@8",
-                                                            "_AdrCreateTone@8",
-                                                            "_AdrCreateWhiteNoise@0",
-                                                            "_AdrEnumerateCDDevices@0",
-                                                            "_AdrGetSampleSize@4",
-                                                            "_AdrGetSupportedAudioDevices@0",
-                                                            "_AdrGetSupportedFileFormats@0",
-                                                            "_AdrGetVersion@0",
-                                                            "_AdrOpenCDDevice@4",
-                                                            "_AdrOpenDevice@8",
-                                                            "_AdrOpenFile@8",
-                                                            "_AdrOpenMIDIDevice@4",
-                                                            "_AdrOpenSampleSource@8",
-                                                            "_AdrOpenSampleSourceW@8",
-                                                            "_AdrOpenSampleSourceFromFile@8",
-                                                            "_AdrOpenSound@12",
-                                                            "_AdrOpenSoundEffect@12"};
-    return names;
-}
-
 AudiereLibrary& AudiereLibrary::instance() {
     static AudiereLibrary library;
     return library;
 }
 
-void AudiereLibrary::load(const wchar_t* fileName) {
+void AudiereLibrary::load(const std::wstring& path) {
     if (module_) return;
-    UINT old = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE module = LoadLibraryW(fileName);
-    SetErrorMode(old);
+    auto separator = [&](size_t i) { return path[i] == L'\\' || path[i] == L'/'; };
+    bool absolute = path.size() > 2 && ((path[1] == L':' && separator(2)) || (separator(0) && separator(1)));
+    if (!absolute) return;
+    HMODULE module = loadLibraryFrom(path);
     if (!module) return;
     bool complete = true;
     for (size_t i = 0; i < kEntryCount; ++i) {
-        entries_[i] = GetProcAddress(module, entryNames()[i]);
+        entries_[i] = GetProcAddress(module, adr::kEntryPointNames[i]);
         complete &= entries_[i] != nullptr;
     }
     if (!complete) {
@@ -62,6 +38,11 @@ void AudiereLibrary::load(const wchar_t* fileName) {
         return;
     }
     module_ = module;
+}
+
+void AudiereLibrary::loadBesideProgram() {
+    std::wstring program = moduleFileName();
+    load(program.substr(0, program.find_last_of(L'\\') + 1) + L"audiere.dll");
 }
 
 void AudiereLibrary::unload() {

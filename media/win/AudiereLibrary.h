@@ -4,6 +4,7 @@
 // every one of the 22 entry points we know, so that a foreign or cut-down
 // file counts as absent.
 #include <array>
+#include <iterator>
 
 #include "audio/AudioInterface.h"
 #include "framework/Win32.h"
@@ -12,15 +13,19 @@ namespace orb {
 
 class AudiereLibrary {
 public:
-    static constexpr size_t kEntryCount = 22;
-    // The exported names, in the order of the entry table.
-    static const std::array<const char*, kEntryCount>& entryNames();
+    // The entry table follows the engine's exported names (the 32-bit decorated
+    // ones, which our library exports on 64 bits too).
+    static constexpr size_t kEntryCount = std::size(adr::kEntryPointNames);
 
     // The process's binding.
     static AudiereLibrary& instance();
 
-    // Does nothing once the library is present.
-    void load(const wchar_t* fileName = L"audiere.dll");
+    // The library at a full path; does nothing once one is present. A bare or
+    // relative name loads nothing: no folder the user happens to be in, and no
+    // folder on PATH, may supply the library.
+    void load(const std::wstring& path);
+    // The library beside the program, as the package ships it.
+    void loadBesideProgram();
     bool available() const { return module_ != nullptr; }
     void unload();
 

@@ -2,29 +2,14 @@
 
 #include <mmsystem.h>
 
-#include <fstream>
-#include <stdexcept>
 
 #include "actions/win/TempFiles.h"
+#include "framework/SystemLibrary.h"
 #include "media/win/BuiltInEngine.h"
 
 namespace orb {
 
 namespace {
-
-std::wstring wideFromAnsi(const std::string& s) {
-    if (s.empty()) return {};
-    int n = MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::wstring w(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-
-void saveBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw std::runtime_error("Cannot write " + path);
-}
 
 EngineFormat engineFormatOf(AudioKind kind) {
     switch (kind) {
@@ -74,8 +59,8 @@ void AudioPlayback::play(bool loop) {
 void AudioPlayback::playMidi(bool loop) {
     tempFile_ = NewTempFileName();
     state_ = AudioState::Midi;  // from here on Stop removes the file
-    saveBytes(tempFile_, data_.bytes());
-    midi_.fileName = wideFromAnsi(tempFile_);
+    FillTempFile(tempFile_, data_.bytes());
+    midi_.fileName = tempFile_;
     midi_.loop = loop;
     midi_.play();
 }
@@ -85,7 +70,7 @@ void AudioPlayback::stop() {
         case AudioState::None: break;
         case AudioState::Midi:
             midi_.stop();
-            if (!tempFile_.empty()) DeleteFileA(tempFile_.c_str());
+            if (!tempFile_.empty()) DeleteFileW(tempFile_.c_str());
             tempFile_.clear();
             break;
         default:
@@ -104,14 +89,33 @@ AudioPlayback& playbackOf(TAudioData& data) {
     return *playback;
 }
 
-WavePlayer::WavePlayer(PlaySoundFn playSound) : playSound_(playSound ? playSound : &PlaySoundW) {}
+namespace {
+BOOL WINAPI systemPlaySound(LPCWSTR sound, HMODULE module, DWORD flags) {
+    static const auto play = systemFunction<WavePlayer::PlaySoundFn>(L"winmm.dll", "PlaySoundW");
+    return play ? play(sound, module, flags) : FALSE;
+}
+}  // namespace
 
-void WavePlayer::play(const TWaveData& sound, bool wait) const {
-    if (sound.isEmpty()) return;
-    // The sound plays from the value's own bytes; nothing is copied.
-    playSound_(reinterpret_cast<LPCWSTR>(sound.bytes().data()), nullptr, wait ? kWaveFlagsSync : kWaveFlagsAsync);
+WavePlayer::WavePlayer(PlaySoundFn playSound) : playSound_(playSound ? playSound : &systemPlaySound) {}
+
+WavePlayer::~WavePlayer() { stopAll(); }
+
+void WavePlayer::play(const TWaveData& sound, bool wait) {
+    const std::vector<uint8_t>& bytes = sound.bytes();
+    const uint8_t* from = bytes.data();
+    switch (fitWave(bytes)) {
+        case WaveFit::Refused: return;
+        case WaveFit::AsIs: break;  // played from the value's own bytes; nothing is copied
+        case WaveFit::Clipped:
+            // A new sound stops the one playing, which may be the old copy: stop first.
+            stopAll();
+            clipped_ = clipWave(bytes);
+            from = clipped_.data();
+            break;
+    }
+    playSound_(reinterpret_cast<LPCWSTR>(from), nullptr, wait ? kWaveFlagsSync : kWaveFlagsAsync);
 }
 
-void WavePlayer::stopAll() const { playSound_(nullptr, nullptr, 0); }
+void WavePlayer::stopAll() { playSound_(nullptr, nullptr, 0); }
 
 }  // namespace orb

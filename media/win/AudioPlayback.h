@@ -30,7 +30,7 @@ public:
     void stop();
 
     AudioState state() const { return state_; }
-    const std::string& tempFile() const { return tempFile_; }
+    const std::wstring& tempFile() const { return tempFile_; }
     const TOrbMidiPlayer& midiPlayer() const { return midi_; }
 
 private:
@@ -39,26 +39,34 @@ private:
     const TAudioData& data_;
     TOrbMidiPlayer midi_;
     AudioState state_ = AudioState::None;
-    std::string tempFile_;
+    std::wstring tempFile_;
 };
 
 // The playback of a music value, made on first use and kept by the value.
 AudioPlayback& playbackOf(TAudioData& data);
 
-// The system's wave player, playing a sound straight from the value's bytes.
+// The system's wave player, playing a sound straight from the value's bytes,
+// or from a copy whose header sizes end where the bytes do. The system plays
+// one sound at a time; whatever plays stops when the player goes, so no sound
+// outlives the bytes it plays from.
 class WavePlayer {
 public:
     // How the system's sound player is called; replaceable to watch the calls.
     using PlaySoundFn = BOOL(WINAPI*)(LPCWSTR sound, HMODULE module, DWORD flags);
 
     explicit WavePlayer(PlaySoundFn playSound = nullptr);
-    // Nothing when empty; with wait, returns when the sound has finished.
-    void play(const TWaveData& sound, bool wait) const;
+    ~WavePlayer();
+    WavePlayer(const WavePlayer&) = delete;
+    WavePlayer& operator=(const WavePlayer&) = delete;
+
+    // Nothing when empty or no wave file; with wait, returns when the sound has finished.
+    void play(const TWaveData& sound, bool wait);
     // Silences whatever the wave player plays.
-    void stopAll() const;
+    void stopAll();
 
 private:
     PlaySoundFn playSound_;
+    std::vector<uint8_t> clipped_;  // what plays when the value's own header overreaches
 };
 
 }  // namespace orb

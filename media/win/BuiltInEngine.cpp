@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "actions/win/TempFiles.h"
 #include "core/Errors.h"
 #include "framework/Handles.h"
+#include "framework/SystemLibrary.h"
 
 namespace orb {
 
@@ -17,30 +17,18 @@ F exportOf(HMODULE module, const char* name) {
     return reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FileHandle file(
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) throw OrbError("Cannot create file " + path);
-    DWORD written = 0;
-    if (!WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
-        written != bytes.size())
-        throw OrbError("Cannot write file " + path);
+std::vector<uint8_t> engineBytes(HMODULE module, const wchar_t* resourceName) {
+    std::vector<uint8_t> library = resourceBytes(L"BINDATA", resourceName, module);
+    if (library.empty()) throw OrbError("Resource BINP not found");
+    return library;
 }
 
 }  // namespace
 
 BuiltInEngine* BuiltInEngine::current() { return g_current; }
 
-BuiltInEngine::BuiltInEngine(HMODULE module, const wchar_t* resourceName) {
-    path_ = NewTempFileName();
-    try {
-        std::vector<uint8_t> library = resourceBytes(L"BINDATA", resourceName, module);
-        if (library.empty()) throw OrbError("Resource BINP not found");
-        writeFile(path_, library);
-    } catch (...) {
-        DeleteFileA(path_.c_str());
-        throw;
-    }
+BuiltInEngine::BuiltInEngine(HMODULE module, const wchar_t* resourceName)
+    : file_(folder_.write(L"tunecore.dll", engineBytes(module, resourceName))) {
     load();
     previous_ = std::exchange(g_current, this);
 }
@@ -48,16 +36,13 @@ BuiltInEngine::BuiltInEngine(HMODULE module, const wchar_t* resourceName) {
 BuiltInEngine::~BuiltInEngine() {
     if (g_current == this) g_current = previous_;
     unload();
-    // Even a library that never loaded leaves its file behind otherwise.
-    DeleteFileA(path_.c_str());
-    path_.clear();
+    // The folder takes the file with it once nothing holds it.
+    file_.handle.reset();
 }
 
 void BuiltInEngine::load() {
     // A library that cannot load must not stop the program with a system box.
-    UINT old = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    module_ = LoadLibraryA(path_.c_str());
-    SetErrorMode(old);
+    module_ = loadLibraryFrom(file_.path);
     if (!module_) return;
     play_ = exportOf<PlayFn>(module_, "Orb_Audiere_Play");
     playFile_ = exportOf<PlayFileFn>(module_, "Orb_Audiere_PlayFile");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "actions/win/TempFiles.h"
 #include "framework/Win32.h"
 
 namespace orb {
@@ -15,10 +16,11 @@ enum class EngineFormat : int32_t { Wave = 1, OggVorbis = 2, MpegAudio = 4, Trac
 class BuiltInEngine {
 public:
     // Extracts the resource "BINP" of type "BINDATA" from module (this program
-    // when none) and loads it. Throws when the file cannot be written or the
-    // resource is missing; a file that does not load leaves the engine unloaded.
+    // when none) into a folder of our own and loads it. Throws when the file
+    // cannot be written or the resource is missing; a file that does not load
+    // leaves the engine unloaded.
     explicit BuiltInEngine(HMODULE module = nullptr, const wchar_t* resourceName = L"BINP");
-    // Stops the sound, unloads the library and deletes its file.
+    // Stops the sound, unloads the library and deletes its file and folder.
     ~BuiltInEngine();
     BuiltInEngine(const BuiltInEngine&) = delete;
     BuiltInEngine& operator=(const BuiltInEngine&) = delete;
@@ -27,7 +29,7 @@ public:
     static BuiltInEngine* current();
 
     bool loaded() const { return module_ != nullptr; }
-    const std::string& libraryPath() const { return path_; }
+    const std::wstring& libraryPath() const { return file_.path; }
     bool hasPlayFile() const { return playFile_ != nullptr; }
 
     // Only while loaded. The bytes stay ours and must outlive the sound.
@@ -44,7 +46,8 @@ private:
     void load();
     void unload();
 
-    std::string path_;
+    PrivateFolder folder_;
+    HeldFile file_;  // held until the library is unloaded
     HMODULE module_ = nullptr;
     PlayFn play_ = nullptr;
     PlayFileFn playFile_ = nullptr;

@@ -1,25 +1,20 @@
 #include "media/win/CursorData.h"
 
-#include <fstream>
-
 #include "actions/win/TempFiles.h"
 
 namespace orb {
 
 CursorHandle cursorFromData(const TCursorData& data) {
     if (data.isEmpty()) return {};
-    std::string file;
+    std::wstring file;
     try {
         file = NewTempFileName();
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data.bytes().data()),
-                  static_cast<std::streamsize>(data.bytes().size()));
-        out.close();
-        CursorHandle cursor(out ? LoadCursorFromFileA(file.c_str()) : nullptr);
-        DeleteFileA(file.c_str());
+        FillTempFile(file, data.bytes());
+        CursorHandle cursor(LoadCursorFromFileW(file.c_str()));
+        DeleteFileW(file.c_str());
         return cursor;
     } catch (...) {
-        if (!file.empty()) DeleteFileA(file.c_str());
+        if (!file.empty()) DeleteFileW(file.c_str());
         return {};
     }
 }

@@ -1,7 +1,5 @@
 #include "media/win/MediaStartup.h"
 
-#include <exception>
-
 #include "media/win/AudiereLibrary.h"
 #include "media/win/AudioPlayback.h"
 #include "media/win/BuiltInEngine.h"
@@ -11,17 +9,15 @@ namespace orb {
 MediaRuntime::MediaRuntime() {
     try {
         engine_ = std::make_unique<BuiltInEngine>();
-    } catch (const std::exception& e) {
-        MessageBoxA(nullptr, e.what(), "Error", MB_ICONERROR | MB_OK);
-        return;
+    } catch (...) {
+        // No engine (no temporary folder we may write to, say) means no music,
+        // not no menu: the values that need it stay silent.
     }
-    started_ = true;
 }
 
 MediaRuntime::~MediaRuntime() { shutdown(); }
 
 void MediaRuntime::shutdown() {
-    if (started_) WavePlayer().stopAll();
     AudiereLibrary::instance().unload();
     engine_.reset();
 }
@@ -31,7 +27,7 @@ void WarnMissingAudioEngine(const TOrbForm& form) {
     for (const Control* c : form.controls()) hasPlayer |= c->usesAudioLibrary();
     if (!hasPlayer) return;
     // The music player loads the library when it is created; asking again costs nothing.
-    AudiereLibrary::instance().load();
+    AudiereLibrary::instance().loadBesideProgram();
     if (!AudiereLibrary::instance().available())
         MessageBoxW(nullptr, L"Unable to load audiere.dll, music player control may not work.", form.caption().c_str(),
                     MB_ICONEXCLAMATION);

@@ -20,15 +20,11 @@ public:
     MediaRuntime(const MediaRuntime&) = delete;
     MediaRuntime& operator=(const MediaRuntime&) = delete;
 
-    // False when the engine could not even be written out; the program then ends
-    // after the error has been shown.
-    bool started() const { return started_; }
     // Finalisation ahead of time, for the paths that leave through ExitProcess; once only.
     void shutdown();
 
 private:
     std::unique_ptr<BuiltInEngine> engine_;
-    bool started_ = false;
 };
 
 // A music player control on the window cannot play without audiere.dll: say so once.

@@ -2,6 +2,8 @@
 
 #include <mmsystem.h>
 
+#include "framework/SystemLibrary.h"
+
 namespace orb {
 
 namespace {
@@ -17,6 +19,18 @@ void registerWindowClass(WNDPROC proc) {
         return RegisterClassW(&wc) != 0;
     }();
     (void)registered;
+}
+
+// The sequencer's calls, from the system's multimedia library.
+MCIERROR mci(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR parameters) {
+    using SendFn = MCIERROR(WINAPI*)(MCIDEVICEID, UINT, DWORD_PTR, DWORD_PTR);
+    static const auto send = systemFunction<SendFn>(L"winmm.dll", "mciSendCommandW");
+    return send ? send(device, message, flags, parameters) : MCIERR_DEVICE_NOT_INSTALLED;
+}
+
+UINT waveOutputs() {
+    static const auto count = systemFunction<UINT(WINAPI*)()>(L"winmm.dll", "waveOutGetNumDevs");
+    return count ? count() : 0;
 }
 
 bool fileExists(const std::wstring& name) {
@@ -50,21 +64,21 @@ void TOrbMidiPlayer::play() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    if (!fileExists(fileName) || waveOutGetNumDevs() == 0) return;
+    if (!fileExists(fileName) || waveOutputs() == 0) return;
     MCI_OPEN_PARMSW open{};
     open.lpstrDeviceType = L"Sequencer";
     open.lpstrElementName = fileName.c_str();
-    if (mciSendCommandW(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) != 0) return;
+    if (mci(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT, reinterpret_cast<DWORD_PTR>(&open)) != 0) return;
     device_ = open.wDeviceID;
     MCI_PLAY_PARMS parms{};
     parms.dwCallback = reinterpret_cast<DWORD_PTR>(window_);
-    mciSendCommandW(device_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parms));
+    mci(device_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parms));
     playing_ = true;
 }
 
 void TOrbMidiPlayer::stop() {
     if (!playing_) return;
-    mciSendCommandW(device_, MCI_CLOSE, 0, 0);
+    mci(device_, MCI_CLOSE, 0, 0);
     playing_ = false;
 }
 
@@ -74,10 +88,10 @@ void TOrbMidiPlayer::finished() {
         return;
     }
     // After a stop the device is closed: both commands then fail, harmlessly.
-    mciSendCommandW(device_, MCI_SEEK, MCI_SEEK_TO_START, 0);
+    mci(device_, MCI_SEEK, MCI_SEEK_TO_START, 0);
     MCI_PLAY_PARMS parms{};
     parms.dwCallback = reinterpret_cast<DWORD_PTR>(window_);
-    mciSendCommandW(device_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parms));
+    mci(device_, MCI_PLAY, MCI_NOTIFY, reinterpret_cast<DWORD_PTR>(&parms));
 }
 
 LRESULT CALLBACK TOrbMidiPlayer::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -51,7 +51,13 @@ class BackgroundMusic(MenuhostCase):
         cls.temp = windows_temp_folder()
 
     def orb_temp_files(self):
-        return {n for n in os.listdir(self.temp) if n.lower().startswith("orb") and n.lower().endswith(".tmp")}
+        """Our temporary files, and our folders (the engine's library lies in one)."""
+        def ours(name):
+            path = os.path.join(self.temp, name)
+            if os.path.isdir(path):
+                return len(name) == 11 and all(c in "0123456789ABCDEFabcdef" for c in name[3:])
+            return name.lower().endswith(".tmp")
+        return {n for n in os.listdir(self.temp) if n.lower().startswith("orb") and ours(n)}
 
     def play_menu(self, autoplay):
         tone_wav(self.path("music.wav"))
@@ -70,6 +76,8 @@ end
             seen = subprocess.run([WINE, INSPECT, "TfrmMain", "20000"], capture_output=True, text=True, timeout=60)
             self.assertIn("found=1", seen.stdout)
             during = self.orb_temp_files() - before
+            engine = [os.path.join(self.temp, n, "tunecore.dll") for n in during]
+            engine_present = len(engine) == 1 and os.path.isfile(engine[0])
             time.sleep(2.5)  # longer than the one-second music: it must loop
             subprocess.run([WINE, INSPECT, "--close", "TfrmMain"], timeout=60)
             self.assertEqual(proc.wait(timeout=60), 0)
@@ -77,8 +85,9 @@ end
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
-        # The engine's library file was there while menuhost ran, and nothing of ours is left.
+        # The engine's library was there, in a folder of its own, while menuhost ran; nothing of ours is left.
         self.assertEqual(len(during), 1, during)
+        self.assertTrue(engine_present, during)
         self.assertEqual(self.orb_temp_files() - before, set())
         return recording
 

@@ -363,5 +363,22 @@ TEST(ProgramImage, ToolPlacementsAreFoundByTheSearch) {
     }
 }
 
+TEST(ProgramImage, AContainerWithoutAClientSizeKeepsTheStreamsSizeBehindATrailer) {
+    // The stream says 300 x 200; nothing after it may change that, least of all the trailer's offset.
+    const std::string image = programImage(224, kSections);
+    ContainerOptions options;
+    options.compressed = false;
+    const std::vector<uint8_t> container = buildContainer(bytesOfString(sampleStream()), options);
+    for (auto placement : {AppendPlacement::RelativeTrailer, AppendPlacement::AbsoluteTrailer}) {
+        std::string file = stringOfBytes(appendContainer(bytesOfString(image), container, placement));
+        AppendedProject found = findIn(file);
+        ASSERT_TRUE(found.appended) << int(placement);
+        Loaded l = load(file, found.offset);
+        expectSampleLoaded(l);
+        EXPECT_EQ(l.form->clientWidth(), 300) << int(placement);
+        EXPECT_EQ(l.form->clientHeight(), 200) << int(placement);
+    }
+}
+
 }  // namespace
 }  // namespace orbtest

@@ -159,5 +159,60 @@ TEST(AudioData, DetectFormatByContent) {
     }
 }
 
+// A wave file from its chunks; riffSize 0 means the true size.
+std::string wave(std::vector<std::pair<std::string, std::string>> chunks, uint32_t riffSize = 0,
+                 std::vector<std::pair<size_t, uint32_t>> sizeOverrides = {}) {
+    std::string body = "WAVE";
+    for (size_t i = 0; i < chunks.size(); ++i) {
+        const auto& [id, data] = chunks[i];
+        uint32_t size = uint32_t(data.size());
+        for (auto [which, claimed] : sizeOverrides)
+            if (which == i) size = claimed;
+        body += id + le32(size) + data + (data.size() & 1 ? std::string(1, '\0') : std::string());
+    }
+    return "RIFF" + le32(riffSize ? riffSize : uint32_t(body.size())) + body;
+}
+
+uint32_t sizeAt(const std::vector<uint8_t>& b, size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+TEST(WaveData, TheSystemPlayerGetsOnlyHeadersThatStayInsideTheBytes) {
+    const std::string fmt(16, '\1'), samples(100, '\2');
+    struct Case {
+        const char* label;
+        std::string bytes;
+        WaveFit fit;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"whole", wave({{"fmt ", fmt}, {"data", samples}}), WaveFit::AsIs},
+             {"other chunks around", wave({{"LIST", "abc"}, {"fmt ", fmt}, {"data", samples}, {"fact", "1234"}}),
+              WaveFit::AsIs},
+             {"RIFF size past the end", wave({{"fmt ", fmt}, {"data", samples}}, 1000000), WaveFit::Clipped},
+             {"data size past the end", wave({{"fmt ", fmt}, {"data", samples}}, 0, {{1, 0x7FFFFFF0u}}),
+              WaveFit::Clipped},
+             {"huge RIFF and data sizes", wave({{"fmt ", fmt}, {"data", samples}}, 0xFFFFFFFFu, {{1, 0xFFFFFFFFu}}),
+              WaveFit::Clipped},
+             {"no data chunk", wave({{"fmt ", fmt}}), WaveFit::Refused},
+             {"data before format", wave({{"data", samples}, {"fmt ", fmt}}), WaveFit::Refused},
+             {"format chunk too short", wave({{"fmt ", "1234"}, {"data", samples}}), WaveFit::Refused},
+             {"format chunk cut by the end", wave({{"fmt ", fmt}}, 0, {{0, 0x10000u}}), WaveFit::Refused},
+             {"no wave file", audio(200, {{0, "RIFF"}, {8, "AVI "}}), WaveFit::Refused},
+             {"shorter than a header", "RIFF", WaveFit::Refused},
+         }) {
+        std::vector<uint8_t> bytes(c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(fitWave(bytes), c.fit) << c.label;
+        if (c.fit != WaveFit::Clipped) continue;
+        // The copy's sizes end where the bytes do, and it then fits as it is.
+        std::vector<uint8_t> clipped = clipWave(bytes);
+        ASSERT_EQ(clipped.size(), bytes.size()) << c.label;
+        EXPECT_EQ(sizeAt(clipped, 4), bytes.size() - 8) << c.label;
+        const size_t dataSize = 12 + 8 + fmt.size() + 4;
+        EXPECT_EQ(sizeAt(clipped, dataSize), samples.size()) << c.label;
+        EXPECT_EQ(fitWave(clipped), WaveFit::AsIs) << c.label;
+        EXPECT_TRUE(std::equal(clipped.begin() + 44, clipped.end(), bytes.begin() + 44)) << c.label;
+    }
+}
+
 }  // namespace
 }  // namespace orbtest

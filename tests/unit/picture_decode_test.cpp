@@ -452,6 +452,36 @@ TEST(PictureDecode, AnimatedCursorFollowsSequenceAndRates) {
     }
 }
 
+TEST(PictureDecode, FrameListsNestedDeeperThanAnyStackStillDecode) {
+    // Three hundred thousand frame lists inside each other, the icon in the
+    // innermost: twelve bytes a level, a few megabytes in all.
+    const Bytes icon = iconFile({{1, 1, pngFile(1, 1, [](int, int) { return argb(255, 0, 255, 0); })}}, 2);
+    constexpr uint32_t kDepth = 300000;
+    Bytes iconChunk;
+    putText(iconChunk, "icon");
+    put32(iconChunk, uint32_t(icon.size()));
+    iconChunk.insert(iconChunk.end(), icon.begin(), icon.end());
+    if (icon.size() & 1) iconChunk.push_back(0);
+    const uint32_t innermost = 4 + uint32_t(iconChunk.size());
+    Bytes body;
+    putText(body, "ACON");
+    for (uint32_t level = kDepth; level-- > 0;) {
+        putText(body, "LIST");
+        put32(body, innermost + 12 * level);
+        putText(body, "fram");
+    }
+    body.insert(body.end(), iconChunk.begin(), iconChunk.end());
+    Bytes ani;
+    putText(ani, "RIFF");
+    put32(ani, uint32_t(body.size()));
+    ani.insert(ani.end(), body.begin(), body.end());
+
+    DecodedPicture d = decodePicture(ani);
+    ASSERT_TRUE(d.ok());
+    ASSERT_EQ(d.frames.size(), 1u);
+    EXPECT_EQ(d.frames[0].image.pixel(0, 0), argb(255, 0, 255, 0));
+}
+
 TEST(PictureDecode, MetafilesAreLeftToTheSystem) {
     Bytes emf(44, 0);
     emf[0] = 1;

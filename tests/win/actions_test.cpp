@@ -182,11 +182,14 @@ TEST(Ejector, ALetterAloneOrNothingEndsAtOnce) {
 TEST(Ejector, StartedFromTheResourceAsATemporaryProgram) {
     std::string name = uniqueMutexName();
     KernelHandle mutex(CreateMutexA(nullptr, TRUE, name.c_str()));
-    std::string exe = StartEjector('Z', name);
-    std::filesystem::path path(exe);
+    std::filesystem::path path(StartEjector('Z', name));
     EXPECT_EQ(path.extension(), ".exe");
-    EXPECT_EQ(path.filename().string().substr(0, 3), "orb");
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path).replace_extension(".tmp")));
+    // A folder of its own in the temporary folder: nothing planted there can load into it.
+    EXPECT_EQ(path.parent_path().filename().string().substr(0, 3), "orb");
+    EXPECT_EQ(path.parent_path().parent_path(), tempFolder().parent_path());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()),
+                            std::filesystem::directory_iterator()),
+              1);
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
@@ -197,7 +200,7 @@ TEST(Ejector, StartedFromTheResourceAsATemporaryProgram) {
     mutex.reset();
     EXPECT_TRUE(eventually([&] { return !processRunning(exeName); }, 8000)) << "still running";
     std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+    std::filesystem::remove_all(path.parent_path(), ignored);
 }
 
 TEST(Ejector, NothingForADriveThatIsNoCdRom) {

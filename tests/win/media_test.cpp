@@ -3,6 +3,7 @@
 // the sequencer and cursors from bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -49,14 +50,14 @@ std::set<std::string> orbTempFiles() {
     return names;
 }
 
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::vector<uint8_t> fixture(const std::string& name) {
     std::ifstream in(std::string(ORB_AUDIO_FIXTURES) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<uint8_t> fileBytes(const std::string& path) {
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -87,23 +88,25 @@ class BuiltInEngineExtraction : public ::testing::TestWithParam<EngineCase> {};
 TEST_P(BuiltInEngineExtraction, LoadsOnlyTheEngineAndAlwaysDeletesItsFile) {
     const EngineCase c = GetParam();
     const std::set<std::string> before = orbTempFiles();
-    std::string path;
+    std::filesystem::path path;
     {
         BuiltInEngine engine(GetModuleHandleW(nullptr), c.resource);
         path = engine.libraryPath();
         EXPECT_EQ(BuiltInEngine::current(), &engine);
         EXPECT_EQ(engine.loaded(), c.loads);
-        EXPECT_TRUE(fileExists(path)) << path;
-        std::string name = std::filesystem::path(path).filename().string();
-        EXPECT_EQ(name.substr(0, 3), "orb");
-        EXPECT_EQ(name.substr(name.size() - 4), ".tmp");
-        EXPECT_EQ(std::filesystem::path(path).parent_path(), std::filesystem::path(tempFolder()).parent_path());
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        // In a folder of its own in the temporary folder, where nobody else can put a library beside it.
+        std::string folder = path.parent_path().filename().string();
+        EXPECT_EQ(folder.substr(0, 3), "orb");
+        EXPECT_EQ(path.parent_path().parent_path(), std::filesystem::path(tempFolder()).parent_path());
+        EXPECT_FALSE(DeleteFileW(path.wstring().c_str())) << "the library file is held while it is in use";
         // Stop with nothing playing does nothing; a library that did not load is never called.
         engine.stop();
         EXPECT_FALSE(engine.isPlaying());
     }
     EXPECT_EQ(BuiltInEngine::current(), nullptr);
-    EXPECT_FALSE(fileExists(path)) << path;
+    EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    EXPECT_FALSE(std::filesystem::exists(path.parent_path())) << path;
     EXPECT_EQ(orbTempFiles(), before);
 }
 
@@ -135,7 +138,7 @@ TEST(AudiereLibrary, AvailableOnlyWithAllTwentyTwoNames) {
           Case{"absent", L"Z:\\no\\such\\audiere.dll", false}}) {
         SCOPED_TRACE(c.name);
         AudiereLibrary library;
-        library.load(c.file.c_str());
+        library.load(c.file);
         EXPECT_EQ(library.available(), c.available);
         for (size_t i = 0; i < AudiereLibrary::kEntryCount; ++i) EXPECT_EQ(library.entry(i) != nullptr, c.available);
         // Once present, later loads keep the library that is there.
@@ -147,9 +150,28 @@ TEST(AudiereLibrary, AvailableOnlyWithAllTwentyTwoNames) {
     }
 }
 
+TEST(AudiereLibrary, NeverTakenFromTheWorkingFolderOrByABareName) {
+    // A complete library in the working folder, as a download folder may hold one.
+    std::filesystem::path folder = std::filesystem::path(tempFolder()) / "orb-working-folder";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(ORB_AUDIERE_DLL), folder / "audiere.dll",
+                               std::filesystem::copy_options::overwrite_existing);
+    wchar_t saved[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, saved);
+    SetCurrentDirectoryW(folder.wstring().c_str());
+    for (const wchar_t* name : {L"audiere.dll", L".\\audiere.dll"}) {
+        AudiereLibrary library;
+        library.load(name);
+        EXPECT_FALSE(library.available()) << std::filesystem::path(name).string();
+    }
+    SetCurrentDirectoryW(saved);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
 TEST(AudiereLibrary, TheMusicPlayersEntriesReachTheLibrary) {
     AudiereLibrary library;
-    library.load(std::filesystem::path(ORB_AUDIERE_DLL).wstring().c_str());
+    library.load(std::filesystem::path(ORB_AUDIERE_DLL).wstring());
     ASSERT_TRUE(library.available());
     adr::AudioDevice* device = library.openDevice("null", "");
     ASSERT_NE(device, nullptr);
@@ -202,10 +224,37 @@ TEST(WaveData, PlaysItsOwnBytesFromMemoryWithTheSystemPlayersFlags) {
     EXPECT_EQ(g_playSoundCalls[2].sound, nullptr);  // stopping works without a sound of its own
 }
 
+TEST(WaveData, AHeaderThatOverreachesPlaysFromACheckedCopyAndNoWaveNotAtAll) {
+    g_playSoundCalls.clear();
+    std::vector<uint8_t> bytes = fixture("tone16.wav");
+    const std::string_view dataTag = "data";
+    auto data = std::search(bytes.begin() + 12, bytes.end(), dataTag.begin(), dataTag.end());
+    ASSERT_NE(data, bytes.end());
+    std::fill(data + 4, data + 8, uint8_t{0xFF});  // the data chunk claims 4 GB
+    TWaveData overreaching, noWave;
+    overreaching.setData(bytes.data(), bytes.size());
+    const uint8_t junk[64] = {'R', 'I', 'F', 'F'};
+    noWave.setData(junk, sizeof junk);
+    {
+        WavePlayer player(&recordPlaySound);
+        player.play(noWave, false);
+        EXPECT_TRUE(g_playSoundCalls.empty());
+        player.play(overreaching, false);
+        ASSERT_EQ(g_playSoundCalls.size(), 2u);  // what played stops first, then the copy plays
+        const auto* played = static_cast<const uint8_t*>(g_playSoundCalls[1].sound);
+        EXPECT_NE(played, overreaching.bytes().data());
+        EXPECT_EQ(fitWave({played, bytes.size()}), WaveFit::AsIs);
+        g_playSoundCalls.clear();
+    }
+    // The player stops its sound when it goes, before the bytes go with it.
+    ASSERT_EQ(g_playSoundCalls.size(), 1u);
+    EXPECT_EQ(g_playSoundCalls[0].sound, nullptr);
+}
+
 TEST(WaveData, ClicksPlayThroughTheMainWindowsWavePlayer) {
     g_playSoundCalls.clear();
     TfrmMain form{nullptr};
-    WinActionSystem system(form, WavePlayer(&recordPlaySound));
+    WinActionSystem system(form, &recordPlaySound);
     TWaveData wave;
     std::vector<uint8_t> bytes = fixture("tone16.wav");
     wave.setData(bytes.data(), bytes.size());
@@ -290,7 +339,7 @@ TEST_F(AudioDataPlaying, WithoutALoadedEngineCompressedMusicIsSilent) {
 
 TEST(MidiMusic, PlaysFromATemporaryFileThatStopAndDestructionDelete) {
     const std::set<std::string> before = orbTempFiles();
-    std::string file;
+    std::wstring file;
     {
         TAudioData music;
         music.setData(midiFile().data(), midiFile().size());
@@ -300,7 +349,7 @@ TEST(MidiMusic, PlaysFromATemporaryFileThatStopAndDestructionDelete) {
         EXPECT_EQ(playback.state(), AudioState::Midi);
         file = playback.tempFile();
         EXPECT_EQ(fileBytes(file), midiFile());
-        EXPECT_EQ(playback.midiPlayer().fileName, std::filesystem::path(file).wstring());
+        EXPECT_EQ(playback.midiPlayer().fileName, file);
         playback.stop();
         EXPECT_FALSE(fileExists(file));
         EXPECT_EQ(orbTempFiles(), before);

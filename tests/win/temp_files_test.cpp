@@ -37,17 +37,89 @@ std::string shortOf(const std::string& path) {
 }  // namespace
 
 TEST(TempFiles, NewTempFileNameHandsOutAFreshEmptyOrbFile) {
-    std::string a = NewTempFileName(), b = NewTempFileName();
+    std::wstring a = NewTempFileName(), b = NewTempFileName();
     EXPECT_NE(a, b);
     for (const auto& name : {a, b}) {
         fs::path p(name);
-        EXPECT_TRUE(fs::exists(p)) << name;
+        EXPECT_TRUE(fs::exists(p)) << p.string();
         EXPECT_EQ(fs::file_size(p), 0u);
-        EXPECT_EQ(p.filename().string().rfind("orb", 0), 0u) << name;
+        EXPECT_EQ(p.filename().string().rfind("orb", 0), 0u) << p.string();
         EXPECT_EQ(p.extension(), ".tmp");
-        EXPECT_EQ(lower(p.parent_path().string() + "\\"), lower(tempFolder())) << name;
+        EXPECT_EQ(lower(p.parent_path().string() + "\\"), lower(tempFolder())) << p.string();
         fs::remove(p);
     }
+}
+
+TEST(TempFiles, APrivateFolderHoldsItsFilesAndGoesWithThem) {
+    fs::path folderPath, filePath;
+    const std::vector<uint8_t> bytes = {'M', 'Z', 1, 2, 3};
+    {
+        PrivateFolder folder;
+        folderPath = folder.path();
+        EXPECT_EQ(lower(folderPath.parent_path().string() + "\\"), lower(tempFolder()));
+        std::string name = folderPath.filename().string();
+        EXPECT_EQ(name.size(), 11u);
+        EXPECT_EQ(name.rfind("orb", 0), 0u);
+        HeldFile held = folder.write(L"lib.dll", bytes);
+        filePath = held.path;
+        EXPECT_EQ(readAll(filePath.string()), std::string(bytes.begin(), bytes.end()));
+        // Held: nobody may write to it, rename it or delete it, but reading works.
+        EXPECT_FALSE(DeleteFileW(held.path.c_str()));
+        EXPECT_EQ(CreateFileW(held.path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, 0, nullptr),
+                  INVALID_HANDLE_VALUE);
+        EXPECT_FALSE(MoveFileW(held.path.c_str(), (folder.path() + L"\\other.dll").c_str()));
+        FileHandle reader(CreateFileW(held.path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr));
+        EXPECT_TRUE(reader);
+        reader.reset();
+        // A second file of that name is never written over the first.
+        EXPECT_THROW(folder.write(L"lib.dll", bytes), std::exception);
+        held.handle.reset();
+    }
+    EXPECT_FALSE(fs::exists(filePath));
+    EXPECT_FALSE(fs::exists(folderPath));
+}
+
+TEST(TempFiles, WhatEarlierRunsLeftGoesButNotWhatIsFreshHeldOrNotOurs) {
+    fs::path scratch = fs::path(tempFolder()) / "orb-stale-test";
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    auto make = [&](const fs::path& p) { std::ofstream(p, std::ios::binary) << "x"; };
+    // Last written two hours ago; folders too, which the library's call refuses.
+    auto makeOld = [](const fs::path& p) {
+        FileHandle h(CreateFileW(p.wstring().c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        FILETIME now;
+        GetSystemTimeAsFileTime(&now);
+        ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+        t.QuadPart -= 2ull * 3600 * 10000000;
+        FILETIME old{t.LowPart, t.HighPart};
+        ASSERT_TRUE(h && SetFileTime(h.get(), nullptr, nullptr, &old)) << p.string();
+    };
+    make(scratch / "orb1A2B.tmp");
+    fs::create_directories(scratch / "orb0123ABCD");
+    make(scratch / "orb0123ABCD" / "tunecore.dll");
+    make(scratch / "orbC3D4.tmp");  // held by a process that still runs
+    make(scratch / "orbFRESH.tmp");  // written a moment ago: a run still going may need it
+    make(scratch / "notours.tmp");
+    fs::create_directories(scratch / "orb-not-ours");
+    for (const char* name : {"orb1A2B.tmp", "orb0123ABCD/tunecore.dll", "orbC3D4.tmp", "notours.tmp", "orb0123ABCD",
+                             "orb-not-ours"})
+        makeOld(scratch / name);
+    FileHandle held(CreateFileW((scratch / "orbC3D4.tmp").wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(held);
+
+    RemoveStaleTempFiles(scratch.wstring(), 600);
+    EXPECT_FALSE(fs::exists(scratch / "orb1A2B.tmp"));
+    EXPECT_FALSE(fs::exists(scratch / "orb0123ABCD"));
+    EXPECT_TRUE(fs::exists(scratch / "orbC3D4.tmp"));
+    EXPECT_TRUE(fs::exists(scratch / "orbFRESH.tmp"));
+    EXPECT_TRUE(fs::exists(scratch / "notours.tmp"));
+    EXPECT_TRUE(fs::exists(scratch / "orb-not-ours"));
+    held.reset();
+    fs::remove_all(scratch);
 }
 
 TEST(TempFiles, UniqueFileNameAvoidsWhatExists) {
@@ -62,8 +134,8 @@ TEST(TempFiles, UniqueFileNameAvoidsWhatExists) {
 }
 
 TEST(TempFiles, WininitRewriteKeepsOtherSectionsAndAddsTheEntry) {
-    std::string file = NewTempFileName();
-    std::string ini = NewTempFileName();  // stands in for the Windows folder's WININIT.INI
+    std::string file = fs::path(NewTempFileName()).string();
+    std::string ini = fs::path(NewTempFileName()).string();  // stands in for the Windows folder's WININIT.INI
     { std::ofstream(ini, std::ios::binary) << "[rename]\r\nNUL=C:\\OLD.TMP\r\n[other]\r\nk=v\r\n"; }
     ScheduleRenameInWininit(ini, file, std::nullopt);
     EXPECT_EQ(readAll(ini), "[rename]\r\nNUL=C:\\OLD.TMP\r\nNUL=" + shortOf(file) + "\r\n[other]\r\nk=v\r\n");
@@ -75,7 +147,7 @@ TEST(TempFiles, WininitRewriteKeepsOtherSectionsAndAddsTheEntry) {
 }
 
 TEST(TempFiles, OnTheNtFamilyTheSystemKeepsThePendingDeletion) {
-    std::string file = NewTempFileName();
+    std::wstring file = NewTempFileName();
     ScheduleDeleteAtRestart(file);
     HKEY key;
     ASSERT_EQ(
@@ -87,8 +159,7 @@ TEST(TempFiles, OnTheNtFamilyTheSystemKeepsThePendingDeletion) {
     RegQueryValueExW(key, L"PendingFileRenameOperations", nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()),
                      &size);
     RegCloseKey(key);
-    std::wstring wide(file.begin(), file.end());
-    EXPECT_NE(value.find(wide), std::wstring::npos) << "not registered for deletion at restart";
+    EXPECT_NE(value.find(file), std::wstring::npos) << "not registered for deletion at restart";
     EXPECT_TRUE(fs::exists(file)) << "the file goes at the restart, not now";
     fs::remove(file);
 }
