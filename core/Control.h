@@ -126,7 +126,7 @@ private:
 // The framework's popup menu, for a class that re-publishes it.
 template <class C>
 void publishPopupMenu(ClassBuilder<C>& b) {
-    b.field("PopupMenu", PropKind::ComponentRef, static_cast<Component* C::*>(&Control::popupMenu));
+    b.field("PopupMenu", PropKind::ComponentRef, static_cast<Component * C::*>(&Control::popupMenu));
 }
 
 // The drag events, for a class that re-publishes them.

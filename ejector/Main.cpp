@@ -51,7 +51,7 @@ void openDoor(char drive) {
     open.lpstrDeviceType = "cdaudio";
     open.lpstrElementName = root;
     if (sendCommand(0, MCI_OPEN, MCI_OPEN_TYPE | MCI_OPEN_ELEMENT | MCI_OPEN_SHAREABLE,
-                        reinterpret_cast<DWORD_PTR>(&open)) != 0)
+                    reinterpret_cast<DWORD_PTR>(&open)) != 0)
         return;
     MCI_SET_PARMS set{};
     sendCommand(open.wDeviceID, MCI_SET, MCI_SET_DOOR_OPEN, reinterpret_cast<DWORD_PTR>(&set));

@@ -23,8 +23,7 @@ HWND windowOfParent(const Control& control) {
 
 }  // namespace
 
-WinActionSystem::WinActionSystem(TOrbForm& form, WavePlayer::PlaySoundFn playSound)
-    : form_(form), waves_(playSound) {
+WinActionSystem::WinActionSystem(TOrbForm& form, WavePlayer::PlaySoundFn playSound) : form_(form), waves_(playSound) {
     form_.setActionSystem(this);
 }
 

@@ -2,7 +2,6 @@
 
 #include <mmsystem.h>
 
-
 #include "actions/win/TempFiles.h"
 #include "framework/SystemLibrary.h"
 #include "media/win/BuiltInEngine.h"

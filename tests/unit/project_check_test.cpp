@@ -73,12 +73,15 @@ TEST(ProjectCheck, AMisspeltPropertyOfEveryClassIsReportedOnItsLine) {
         if (info->name != "TfrmMain") names.push_back(info->name);
     ASSERT_EQ(names.size(), 20u);
     for (const std::string& name : names) {
-        auto problems = problemsIn("object frmMain: TfrmMain\n"
-                                   "  object Thing: " + name + "\n"
-                                   "    Tag = 1\n"
-                                   "    IANmae = 'x'\n"
-                                   "  end\n"
-                                   "end\n");
+        auto problems = problemsIn(
+            "object frmMain: TfrmMain\n"
+            "  object Thing: " +
+            name +
+            "\n"
+            "    Tag = 1\n"
+            "    IANmae = 'x'\n"
+            "  end\n"
+            "end\n");
         EXPECT_EQ(problems, (std::vector<std::pair<int, std::string>>{
                                 {4, "Error reading Thing.IANmae: Property IANmae does not exist"}}))
             << name;

@@ -187,9 +187,9 @@ TEST(Ejector, StartedFromTheResourceAsATemporaryProgram) {
     // A folder of its own in the temporary folder: nothing planted there can load into it.
     EXPECT_EQ(path.parent_path().filename().string().substr(0, 3), "orb");
     EXPECT_EQ(path.parent_path().parent_path(), tempFolder().parent_path());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path.parent_path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(path.parent_path()), std::filesystem::directory_iterator()),
+        1);
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();

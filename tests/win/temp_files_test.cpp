@@ -100,12 +100,12 @@ TEST(TempFiles, WhatEarlierRunsLeftGoesButNotWhatIsFreshHeldOrNotOurs) {
     make(scratch / "orb1A2B.tmp");
     fs::create_directories(scratch / "orb0123ABCD");
     make(scratch / "orb0123ABCD" / "tunecore.dll");
-    make(scratch / "orbC3D4.tmp");  // held by a process that still runs
+    make(scratch / "orbC3D4.tmp");   // held by a process that still runs
     make(scratch / "orbFRESH.tmp");  // written a moment ago: a run still going may need it
     make(scratch / "notours.tmp");
     fs::create_directories(scratch / "orb-not-ours");
-    for (const char* name : {"orb1A2B.tmp", "orb0123ABCD/tunecore.dll", "orbC3D4.tmp", "notours.tmp", "orb0123ABCD",
-                             "orb-not-ours"})
+    for (const char* name :
+         {"orb1A2B.tmp", "orb0123ABCD/tunecore.dll", "orbC3D4.tmp", "notours.tmp", "orb0123ABCD", "orb-not-ours"})
         makeOld(scratch / name);
     FileHandle held(CreateFileW((scratch / "orbC3D4.tmp").wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, 0, nullptr));
