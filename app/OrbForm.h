@@ -95,7 +95,7 @@ public:
     }
 
     bool designMode() const { return designMode_; }
-    void setDesignMode(bool v);
+    void setDesignMode(bool v) override;
     TOrbWindowStyle windowStyle() const { return windowStyle_; }
     void setWindowStyle(TOrbWindowStyle v);
     int32_t alphaValue() const { return alphaValue_; }

@@ -1,5 +1,8 @@
 #include "app/StartupRules.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "app/OrbForm.h"
 #include "core/Text.h"
 
@@ -72,6 +75,24 @@ std::wstring ProjectDirOf(std::wstring_view projectPath) {
     std::wstring dir(sep == std::wstring_view::npos ? std::wstring_view() : projectPath.substr(0, sep + 1));
     if (!dir.empty() && dir.back() == L'\\') dir.pop_back();
     return dir;
+}
+
+bool FontFileLooksRight(std::wstring_view name, std::span<const uint8_t> head, uint64_t fileSize) {
+    if (fileSize < 64 || head.size() < 4 || fileSize > (256u << 20)) return false;
+    auto starts = [&](std::initializer_list<uint8_t> bytes) {
+        return std::equal(bytes.begin(), bytes.end(), head.begin());
+    };
+    std::wstring ext(name.substr(std::min(name.size(), name.find_last_of(L'.'))));
+    for (auto& c : ext)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+    if (ext == L".ttf" || ext == L".otf" || ext == L".ttc")
+        return starts({0, 1, 0, 0}) || starts({'O', 'T', 'T', 'O'}) || starts({'t', 'r', 'u', 'e'}) ||
+               starts({'t', 't', 'c', 'f'});
+    if (ext == L".fon" || ext == L".fot") return starts({'M', 'Z'});
+    if (ext == L".fnt") return starts({0, 2}) || starts({0, 3});
+    if (ext == L".pfb") return starts({0x80, 0x01});
+    if (ext == L".pfm") return starts({0, 1});
+    return ext == L".mmm";
 }
 
 bool IsProjectFontFile(std::wstring_view name) {

@@ -114,9 +114,32 @@ void readAsText(const uint8_t* data, size_t size) {
     readAsStream(bytes.data(), bytes.size());
 }
 
+// The bytes as a program file a project may be appended to: the image's end,
+// the search for a container or a trailer, and what it finds; and the bytes as
+// a container the project tool unpacks.
+void readAsProgram(const uint8_t* data, size_t size) {
+    MemoryView image({data, size});
+    (void)ProjectImageEnd(image);
+    AppendedProject found = FindAppendedProject(image);
+    if (found.appended) {
+        auto form = std::make_unique<TfrmMain>(nullptr);
+        try {
+            image.seek(found.offset, SeekOrigin::Begin);
+            readContainer(image, *form, registry());
+        } catch (const std::exception&) {
+        }
+    }
+    MemoryView container({data, size});
+    try {
+        (void)unpackContainer(container);
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    readAsProgram(data, size);
     readAsContainer(data, size);
     readAsStream(data, size);
     readAsText(data, size);

@@ -345,4 +345,37 @@ bool graphicSize(const Graphic& graphic, int& width, int& height) {
     return true;
 }
 
+bool metafileRecordsInside(Bytes b) {
+    if (b.size() >= 44 && startsWith(b, " EMF", 40)) {
+        // Enhanced: records of a 32-bit type and a 32-bit size in bytes, the
+        // header first, the end-of-file record last.
+        const uint64_t total = u32(b, 48);
+        if (total > b.size() || total < 88) return false;
+        for (uint64_t pos = 0; pos < total;) {
+            if (pos + 8 > total) return false;
+            const uint32_t type = u32(b, pos), size = u32(b, pos + 4);
+            if (size < 8 || size % 4 != 0 || size > total - pos) return false;
+            if (type == 14) return true;  // EMR_EOF
+            pos += size;
+        }
+        return false;
+    }
+    // A Windows metafile: a header of nine 16-bit words, then records of a
+    // 32-bit size in words and a 16-bit function; a placeable header of 22
+    // bytes may stand before it.
+    Bytes w = b.size() >= 22 && u32(b, 0) == 0x9AC6CDD7u ? b.subspan(22) : b;
+    if (w.size() < 18) return false;
+    const uint16_t headerWords = u16(w, 2);
+    const uint64_t totalWords = u32(w, 6);
+    if (headerWords != 9 || totalWords * 2 > w.size() || totalWords < 9 + 3) return false;
+    for (uint64_t pos = 18; pos < totalWords * 2;) {
+        if (pos + 6 > totalWords * 2) return false;
+        const uint64_t words = u32(w, pos);
+        if (words < 3 || words * 2 > totalWords * 2 - pos) return false;
+        if (u16(w, pos + 4) == 0) return true;  // the end record
+        pos += words * 2;
+    }
+    return false;
+}
+
 }  // namespace orb

@@ -67,4 +67,10 @@ DecodedPicture decodeGraphic(const Graphic& graphic, const DecodeLimits& limits 
 // Width and height without keeping the pixels; false when not decodable here.
 bool graphicSize(const Graphic& graphic, int& width, int& height);
 
+// Whether a metafile (enhanced, or a Windows metafile with or without its
+// placeable header) may be handed to the system, which believes the sizes of
+// its header and records: every record lies inside the bytes and is at least
+// as long as its own head.
+bool metafileRecordsInside(std::span<const uint8_t> bytes);
+
 }  // namespace orb

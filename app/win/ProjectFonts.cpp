@@ -18,6 +18,18 @@ void addFont(const std::wstring& file) {
         AddFontResourceA(ansiCodePage().toAnsi(file).c_str());
 }
 
+// Only a file that starts as its kind does reaches the system's font parser.
+bool looksLikeAFont(const std::wstring& path, const WIN32_FIND_DATAW& found) {
+    uint8_t head[4] = {};
+    DWORD read = 0;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    ReadFile(file, head, sizeof head, &read, nullptr);
+    CloseHandle(file);
+    const uint64_t size = uint64_t(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
+    return FontFileLooksRight(found.cFileName, std::span<const uint8_t>(head, read), size);
+}
+
 void removeFont(const std::wstring& file) {
     if (isNtFamily())
         RemoveFontResourceExW(file.c_str(), FR_PRIVATE, nullptr);
@@ -38,8 +50,10 @@ void ProjectFonts::load(const std::wstring& projectDir) {
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
         if (!IsProjectFontFile(found.cFileName)) continue;
-        files_->push_back(folder + found.cFileName);
-        addFont(files_->back());
+        std::wstring path = folder + found.cFileName;
+        if (!looksLikeAFont(path, found)) continue;
+        files_->push_back(path);
+        addFont(path);
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }

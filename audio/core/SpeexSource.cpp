@@ -17,6 +17,8 @@
 namespace adr {
 namespace {
 
+constexpr int kMaxFramesPerPacket = 10;
+
 struct HeaderDeleter {
     void operator()(SpeexHeader* h) const { speex_header_free(h); }
 };
@@ -126,7 +128,9 @@ private:
         decoder_.reset(speex_decoder_init(speex_lib_get_mode(header->mode)));
         if (!decoder_) return false;
         channels_ = header->nb_channels;
-        framesPerPacket_ = std::max(1, static_cast<int>(header->frames_per_packet));
+        // Encoders put at most ten frames in a packet; a header claiming more
+        // would let a few kilobytes of five-bit frames stand for hundreds of megabytes.
+        framesPerPacket_ = std::clamp(static_cast<int>(header->frames_per_packet), 1, kMaxFramesPerPacket);
         int rate = header->rate, enhance = 1;
         speex_decoder_ctl(decoder_.get(), SPEEX_SET_SAMPLING_RATE, &rate);
         speex_decoder_ctl(decoder_.get(), SPEEX_SET_ENH, &enhance);

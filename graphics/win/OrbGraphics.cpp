@@ -198,6 +198,7 @@ void DrawIconBestFit(HDC dc, const RECT& rect, const Graphic& graphic, int flags
 EnhMetafile metafileFromBytes(const std::vector<uint8_t>& bytes, int& width, int& height) {
     width = height = 0;
     EnhMetafile meta;
+    if (!metafileRecordsInside(bytes)) return meta;
     bool enhanced = bytes.size() >= 44 && std::memcmp(bytes.data() + 40, " EMF", 4) == 0;
     if (enhanced) {
         meta.reset(SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data()));

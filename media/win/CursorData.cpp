@@ -1,11 +1,18 @@
 #include "media/win/CursorData.h"
 
 #include "actions/win/TempFiles.h"
+#include "graphics/PictureDecode.h"
 
 namespace orb {
 
 CursorHandle cursorFromData(const TCursorData& data) {
     if (data.isEmpty()) return {};
+    // The system's cursor loader believes the file's headers: only a cursor,
+    // an icon or an animated cursor we can read ourselves goes to it.
+    const PictureFormat format = sniffPictureFormat(data.bytes());
+    if ((format != PictureFormat::Cur && format != PictureFormat::Ico && format != PictureFormat::Ani) ||
+        !decodePicture(data.bytes()).ok())
+        return {};
     std::wstring file;
     try {
         file = NewTempFileName();

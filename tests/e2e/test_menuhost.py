@@ -68,19 +68,28 @@ class MenuhostCase(unittest.TestCase):
 
     def run_menu(self, args=(), program=MENUHOST, pixels=()):
         """Starts the menu, inspects its window, closes it; answers the fields."""
-        proc = subprocess.Popen([WINE, program, *args], cwd=self.dir,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        errors = self.path("menuhost-errors.txt")
+        with open(errors, "wb") as sink:
+            proc = subprocess.Popen([WINE, program, *args], cwd=self.dir, stdout=subprocess.DEVNULL, stderr=sink)
         try:
             seen = subprocess.run([WINE, INSPECT, "TfrmMain", "20000", *pixels],
                                   capture_output=True, text=True, timeout=60)
             fields = inspect_line(seen.stdout)
+            if fields.get("found") != "1":
+                # Whatever stands in the menu's way (a message box, a crash dialog) says why.
+                on_screen = subprocess.run([WINE, INSPECT, "--list"], capture_output=True, text=True, timeout=60)
+                fields["on screen"] = on_screen.stdout
             subprocess.run([WINE, INSPECT, "--close", "TfrmMain"], timeout=60)
             code = proc.wait(timeout=60)
         finally:
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
-        self.assertEqual(fields.get("found"), "1", "no menu window appeared: " + seen.stdout)
+        if fields.get("found") != "1":
+            with open(errors, errors="replace") as f:
+                said = f.read()[-3000:]
+            self.fail("no menu window appeared: %r\non screen: %s\nmenuhost said: %s" %
+                      (seen.stdout, fields.get("on screen"), said))
         self.assertEqual(code, 0, "menuhost's exit code")
         return fields
 

@@ -482,6 +482,69 @@ TEST(PictureDecode, FrameListsNestedDeeperThanAnyStackStillDecode) {
     EXPECT_EQ(d.frames[0].image.pixel(0, 0), argb(255, 0, 255, 0));
 }
 
+namespace {
+
+// An enhanced metafile of a header record and an end record; a record's size
+// can be set to whatever a hostile file would claim.
+Bytes enhancedMetafile(uint32_t headerSize = 88, uint32_t endSize = 20, uint32_t totalClaimed = 0) {
+    Bytes b;
+    put32(b, 1);  // EMR_HEADER
+    put32(b, headerSize);
+    while (b.size() < 40) put32(b, 0);
+    putText(b, " EMF");
+    put32(b, 0x10000);
+    put32(b, totalClaimed ? totalClaimed : 88 + 20);
+    while (b.size() < 88) put32(b, 0);
+    put32(b, 14);  // EMR_EOF
+    put32(b, endSize);
+    while (b.size() < 108) put32(b, 0);
+    return b;
+}
+
+// A Windows metafile: its header, one record and the end record, with or
+// without the 22-byte placeable header before it.
+Bytes windowsMetafile(uint32_t recordWords = 4, bool placeable = false) {
+    Bytes b;
+    if (placeable) {
+        put32(b, 0x9AC6CDD7u);
+        while (b.size() < 22) b.push_back(0);
+    }
+    for (uint16_t v : {1, 9, 0x300}) put16(b, v);
+    put32(b, 9 + 4 + 3);                          // size in words: header, record, end
+    for (uint16_t v : {0, 0, 0, 0}) put16(b, v);  // objects, largest record, parameters
+    put32(b, recordWords);
+    put16(b, 0x0103);  // SetMapMode
+    put16(b, 1);
+    put32(b, 3);
+    put16(b, 0);  // the end record
+    return b;
+}
+
+}  // namespace
+
+TEST(PictureDecode, OnlyMetafilesWhoseRecordsStayInsideGoToTheSystem) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        bool inside;
+    };
+    Bytes truncated = enhancedMetafile();
+    truncated.resize(100);
+    for (const Case& c : std::vector<Case>{
+             {"enhanced", enhancedMetafile(), true},
+             {"enhanced, total past the end", enhancedMetafile(88, 20, 100000), false},
+             {"enhanced, header record past the end", enhancedMetafile(0x7FFFFFF0u), false},
+             {"enhanced, record shorter than its head", enhancedMetafile(88, 4), false},
+             {"enhanced, cut before its end record", truncated, false},
+             {"windows", windowsMetafile(), true},
+             {"windows, placeable", windowsMetafile(4, true), true},
+             {"windows, record past the end", windowsMetafile(0x10000000u), false},
+             {"windows, record of no length", windowsMetafile(0), false},
+             {"nothing like one", Bytes(64, 0x41), false},
+         })
+        EXPECT_EQ(metafileRecordsInside(c.bytes), c.inside) << c.what;
+}
+
 TEST(PictureDecode, MetafilesAreLeftToTheSystem) {
     Bytes emf(44, 0);
     emf[0] = 1;

@@ -135,5 +135,30 @@ TEST(StartupRules, CentringRoundsTowardZero) {
     EXPECT_EQ(centredOrigin(800, 801), 0);
 }
 
+TEST(StartupRules, OnlyAFontFileThatStartsAsItsKindReachesTheSystem) {
+    struct Case {
+        const wchar_t* name;
+        std::vector<uint8_t> head;
+        uint64_t size;
+        bool taken;
+    };
+    for (const Case& c : std::vector<Case>{
+             {L"a.ttf", {0, 1, 0, 0}, 5000, true},
+             {L"A.OTF", {'O', 'T', 'T', 'O'}, 5000, true},
+             {L"mac.ttf", {'t', 'r', 'u', 'e'}, 5000, true},
+             {L"set.ttc", {'t', 't', 'c', 'f'}, 5000, true},
+             {L"old.fon", {'M', 'Z', 0x90, 0}, 5000, true},
+             {L"raw.fnt", {0, 3, 0, 0}, 5000, true},
+             {L"type1.pfb", {0x80, 0x01, 0, 0}, 5000, true},
+             {L"metrics.pfm", {0, 1, 0, 0}, 5000, true},
+             {L"junk.ttf", {'x', 'x', 'x', 'x'}, 5000, false},
+             {L"program.ttf", {'M', 'Z', 0, 0}, 5000, false},
+             {L"tiny.ttf", {0, 1, 0, 0}, 12, false},
+             {L"huge.ttf", {0, 1, 0, 0}, uint64_t(1) << 32, false},
+             {L"cut.ttf", {0, 1}, 5000, false},
+         })
+        EXPECT_EQ(FontFileLooksRight(c.name, c.head, c.size), c.taken) << std::string(c.name, c.name + wcslen(c.name));
+}
+
 }  // namespace
 }  // namespace orbtest

@@ -165,10 +165,15 @@ TEST(ReadProject, FindsAContainerAppendedToARealProgramInEachPlacement) {
 TEST(ProjectFonts, TakesFontFilesOfFiveOrMoreCharactersAndSkipsFolders) {
     TempDir dir;
     fs::create_directories(dir.path() / L"FontData" / L"sub.ttf");
-    dir.write(L"FontData\\.ttf", {0});
-    dir.write(L"FontData\\a.ttf", {0});
-    dir.write(L"FontData\\B.OTF", {0});
-    dir.write(L"FontData\\notes.txt", {0});
+    // What each file starts with decides too: the system's font parser only sees what looks like a font.
+    std::vector<uint8_t> trueType(64, 0), openType(64, 0);
+    trueType[1] = 1;
+    std::copy_n("OTTO", 4, openType.begin());
+    dir.write(L"FontData\\.ttf", trueType);
+    dir.write(L"FontData\\a.ttf", trueType);
+    dir.write(L"FontData\\B.OTF", openType);
+    dir.write(L"FontData\\c.ttf", std::vector<uint8_t>(64, 'x'));
+    dir.write(L"FontData\\notes.txt", trueType);
     ProjectFonts fonts;
     fonts.load(dir.path().wstring());
     ASSERT_TRUE(fonts.files().has_value());

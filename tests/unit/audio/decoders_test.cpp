@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <ogg/ogg.h>
+#include <speex/speex.h>
+#include <speex/speex_header.h>
+
 #include <cstring>
+#include <vector>
 
 #include "AudioTestSupport.h"
+#include "audio/core/Detect.h"
+#include "audio/core/Files.h"
 
 using namespace adr;
 using namespace audiotest;
@@ -188,3 +195,63 @@ TEST(ModDecoder, RefusesImplausibleHeaders) {
 }
 
 }  // namespace
+
+namespace {
+
+// A narrowband Speex stream whose header claims frames_per_packet frames in
+// every packet, and one data packet of zero bits: each frame of it is the
+// null mode, five bits long, so the packet could stand for thousands of frames.
+std::vector<uint8_t> speexWithFramesPerPacket(int framesPerPacket, size_t dataBytes) {
+    SpeexHeader header;
+    speex_init_header(&header, 8000, 1, &speex_nb_mode);
+    header.frames_per_packet = framesPerPacket;
+    int headerSize = 0;
+    char* headerBytes = speex_header_to_packet(&header, &headerSize);
+    std::vector<uint8_t> file;
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    auto flush = [&] {
+        ogg_page page;
+        while (ogg_stream_flush(&stream, &page)) {
+            file.insert(file.end(), page.header, page.header + page.header_len);
+            file.insert(file.end(), page.body, page.body + page.body_len);
+        }
+    };
+    std::vector<uint8_t> comment = {4, 0, 0, 0, 't', 'e', 's', 't', 0, 0, 0, 0};
+    std::vector<uint8_t> data(dataBytes, 0);
+    struct Packet {
+        uint8_t* bytes;
+        long size;
+    };
+    const Packet packets[] = {{reinterpret_cast<uint8_t*>(headerBytes), headerSize},
+                              {comment.data(), static_cast<long>(comment.size())},
+                              {data.data(), static_cast<long>(data.size())}};
+    for (size_t i = 0; i < 3; ++i) {
+        ogg_packet p{};
+        p.packet = packets[i].bytes;
+        p.bytes = packets[i].size;
+        p.b_o_s = i == 0;
+        p.e_o_s = i == 2;
+        p.granulepos = 0;  // no length known: nothing but the packet itself bounds the sound
+        p.packetno = static_cast<ogg_int64_t>(i);
+        ogg_stream_packetin(&stream, &p);
+        flush();
+    }
+    ogg_stream_clear(&stream);
+    speex_header_free(headerBytes);
+    return file;
+}
+
+}  // namespace
+
+TEST(SpeexPackets, AHeaderClaimingHugePacketsDoesNotInflateASmallOne) {
+    // Ten kilobytes of zero bits would make sixteen thousand frames of 160 samples.
+    std::vector<uint8_t> file = speexWithFramesPerPacket(1000000, 10000);
+    auto source = openSource(makeMemoryFile(file.data(), static_cast<int>(file.size())), FF_SPEEX);
+    ASSERT_TRUE(source);
+    std::vector<int16_t> buffer(4096);
+    int total = 0;
+    for (int n; total < 10000000 && (n = source->read(4096, buffer.data())) > 0;) total += n;
+    // One packet holds at most ten frames, as encoders write them.
+    EXPECT_LE(total, 10 * 160);
+}
