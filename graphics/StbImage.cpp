@@ -2,6 +2,7 @@
 // built, with no file access and with sides bounded like our own bitmaps.
 #include "graphics/StbImage.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 #include <cmath>
@@ -79,12 +80,48 @@ bool pngChunksFit(std::span<const uint8_t> b) {
     return pos == b.size();
 }
 
+// The JPEG decoder builds a Huffman table from sixteen code counts without
+// checking that they add up to at most the 256 symbols a table holds; more
+// would write past the table inside the decoder's state. Every table a DHT
+// segment defines (before the frame, or between the scans of a progressive
+// file) is checked here first.
+bool jpegHuffmanTablesFit(std::span<const uint8_t> b) {
+    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return true;
+    size_t pos = 2;
+    while (pos < b.size()) {
+        // Outside a segment: entropy-coded data or junk up to the next marker.
+        if (b[pos] != 0xFF) {
+            ++pos;
+            continue;
+        }
+        while (pos < b.size() && b[pos] == 0xFF) ++pos;  // fill bytes
+        if (pos >= b.size()) break;
+        const uint8_t marker = b[pos++];
+        // A stuffed zero, a restart or TEM stands alone; the end of image ends it all.
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD9 || pos + 2 > b.size()) break;
+        const size_t length = size_t(b[pos]) << 8 | b[pos + 1];
+        const size_t end = std::min(b.size(), pos + std::max<size_t>(length, 2));
+        if (marker == 0xC4) {
+            for (size_t t = pos + 2; t + 17 <= end;) {
+                size_t symbols = 0;
+                for (size_t i = 1; i <= 16; ++i) symbols += b[t + i];
+                if (symbols > 256) return false;
+                t += 17 + symbols;
+            }
+        }
+        pos = end;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool decodeStill(std::span<const uint8_t> bytes, uint64_t budget, Bitmap32& out) {
     if (bytes.empty() || bytes.size() > INT_MAX) return false;
     const int len = static_cast<int>(bytes.size());
     int w = 0, h = 0, comp = 0;
+    if (!jpegHuffmanTablesFit(bytes)) return false;
     // The header alone tells the size: refuse before anything is allocated.
     if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) return false;
     if (!withinBudget(w, h, 1, budget) || !pngChunksFit(bytes)) return false;

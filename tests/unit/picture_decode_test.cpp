@@ -368,6 +368,32 @@ TEST(PictureDecode, JpegDecodesCloseToItsSource) {
     EXPECT_GT(redOf(left), 180);
     EXPECT_LT(redOf(right), 60);
 }
+
+TEST(PictureDecode, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
+    const int w = 8, h = 8;
+    std::vector<uint8_t> grey(w * h, 128);
+    Bytes jpeg;
+    stbi_write_jpg_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* out = static_cast<Bytes*>(ctx);
+            out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &jpeg, w, h, 1, grey.data(), 90);
+    // An extra table in front of the file's own (which replace it), of 255
+    // eight-bit codes and the rest nine bits long: 256 codes fill a table
+    // exactly, one more would be written past it.
+    for (int codes : {256, 257}) {
+        Bytes table = {0xFF, 0xC4, 0, 0, 0x00};
+        for (int bits = 1; bits <= 16; ++bits) table.push_back(uint8_t(bits == 8 ? 255 : bits == 9 ? codes - 255 : 0));
+        table.insert(table.end(), size_t(codes), 0);
+        const size_t length = table.size() - 2;
+        table[2] = uint8_t(length >> 8);
+        table[3] = uint8_t(length);
+        Bytes file = jpeg;
+        file.insert(file.begin() + 2, table.begin(), table.end());
+        EXPECT_EQ(decodePicture(file).ok(), codes == 256) << codes << " codes";
+    }
+}
 #endif
 
 TEST(PictureDecode, IconImagesHonourTheirMask) {
