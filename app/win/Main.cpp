@@ -9,6 +9,7 @@
 #include "actions/win/MacroFolders.h"
 #include "actions/win/RunMutex.h"
 #include "actions/win/TempFiles.h"
+#include "actions/win/TimerThread.h"
 #include "app/ControlClasses.h"
 #include "app/HintAppearance.h"
 #include "app/OrbForm.h"
@@ -193,6 +194,7 @@ int runMenu(MediaRuntime& media) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     HardenLibrarySearch();
     RemoveStaleTempFiles();
+    SetTimerThreadMaker(&MakeWinTimerThread);
     MediaRuntime media;
     try {
         runMenu(media);

@@ -159,13 +159,13 @@ TEST(ThreadTimerModel, ReadFromAProject) {
         "  end\n"
         "end\n");
     auto& timer = component<TOrbThreadTimer>(*form, "Timer1");
-    EXPECT_TRUE(timer.allowZero);
-    EXPECT_TRUE(timer.enabled);
+    EXPECT_TRUE(timer.allowZero());
+    EXPECT_TRUE(timer.enabled());
     // Milliseconds are unsigned: a value above the signed range keeps its size.
-    EXPECT_EQ(timer.interval, 4000000000u);
+    EXPECT_EQ(timer.interval(), 4000000000u);
     EXPECT_EQ(readBack(timer, "Interval"), number(4000000000));
     EXPECT_EQ(timer.onTimerName, "FormShow");
-    EXPECT_EQ(timer.priority, TThreadPriority::tpHighest);
+    EXPECT_EQ(timer.priority(), TThreadPriority::tpHighest);
     EXPECT_TRUE(form->controls().empty());
 }
 
