@@ -1,5 +1,8 @@
 #include "controls/OrbImage.h"
 
+#include <algorithm>
+
+#include "graphics/Bitmap32.h"
 #include "graphics/PictureDecode.h"
 
 namespace orb {
@@ -34,11 +37,45 @@ TOrbImage::~TOrbImage() { pic.onChange = nullptr; }
 
 void TOrbImage::pictureChanged() {
     int w = 0, h = 0;
-    // Metafiles and broken data have no size here; the control then keeps its own.
-    if (pic.empty() || !graphicSize(*pic.graphic(), w, h)) w = h = 0;
+    decoded_.reset();
+    frame_ = 0;
+    if (!pic.empty()) {
+        auto d = std::make_shared<DecodedPicture>(decodeGraphic(*pic.graphic()));
+        if (d->ok()) {
+            w = d->width();
+            h = d->height();
+            decoded_ = std::move(d);
+        } else if (!graphicSize(*pic.graphic(), w, h)) {
+            // Broken data has no size; the control then keeps its own.
+            w = h = 0;
+        }
+    }
     picWidth_ = w;
     picHeight_ = h;
+    // A GIF brings its own transparency: whether its first frame leaves any pixel out.
+    if (decoded_ && decoded_->format == PictureFormat::Gif) {
+        const auto& px = decoded_->frames[0].image.pixels();
+        transparent_ = std::any_of(px.begin(), px.end(), [](uint32_t p) { return alphaOf(p) == 0; });
+    }
     adjustSize();
+    repaint();
+    if (onChange) onChange(*this);
+}
+
+IntRect TOrbImage::pictureRect(int w, int h) const {
+    const IntRect inside{margin_, margin_, width() - margin_, height() - margin_};
+    const int fit = stretch_ ? kFitStretch | (keepAspectRatio_ ? kFitKeepAspect : 0) : center_ ? kFitCentre : 0;
+    return fitImage(inside, w, h, fit);
+}
+
+int TOrbImage::frameDelay(int index) const {
+    if (!animated() || index < 0 || index >= static_cast<int>(decoded_->frames.size())) return 0;
+    return std::clamp(decoded_->frames[static_cast<size_t>(index)].delayMs, 50, 10000);
+}
+
+void TOrbImage::advanceFrame() {
+    if (!animated()) return;
+    frame_ = (frame_ + 1) % static_cast<int>(decoded_->frames.size());
     repaint();
 }
 

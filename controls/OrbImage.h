@@ -5,10 +5,14 @@
 // clickable area; control-interaction actions find it by IAName and load new
 // pictures into it.
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "actions/OrbStaticActionControl.h"
 #include "core/Picture.h"
+#include "graphics/PictureDecode.h"
+#include "graphics/PixelRoutines.h"
 
 namespace orb {
 
@@ -61,11 +65,30 @@ public:
     // The picture's size as decoded when it last changed; 0 x 0 when empty or not decodable here.
     int32_t pictureWidth() const { return picWidth_; }
     int32_t pictureHeight() const { return picHeight_; }
+    // The picture decoded when it last changed; null when empty or not decodable
+    // here (metafiles, which the system draws).
+    const DecodedPicture* decoded() const { return decoded_.get(); }
+
+    // Where a picture of w x h goes inside the margin: stretched (keeping its
+    // proportions or not), centred, or at the top-left.
+    IntRect pictureRect(int w, int h) const;
+
+    // An animated GIF: more than one frame.
+    bool animated() const { return decoded_ && decoded_->format == PictureFormat::Gif && decoded_->frames.size() > 1; }
+    int frameIndex() const { return frame_; }
+    // How long frame i shows: its own delay clamped to 50..10000 ms; 0 when
+    // not animated or out of range.
+    int frameDelay(int index) const;
+    // The frame after the current one, the first after the last; shows it at once.
+    void advanceFrame();
 
     Picture pic;
     bool wmHandle = false;
     std::wstring iaName;
     std::string onChangeName, onAnimateName;
+    // After the picture changed, and with each animation frame before it is drawn.
+    std::function<void(TOrbImage&)> onChange;
+    std::function<void(TOrbImage&, const Bitmap32& frame)> onAnimate;
 
 private:
     void pictureChanged();
@@ -76,6 +99,8 @@ private:
     bool transparent_ = false, showChessBoard_ = false;
     int32_t margin_ = 0;
     int32_t picWidth_ = 0, picHeight_ = 0;
+    std::shared_ptr<const DecodedPicture> decoded_;
+    int frame_ = 0;
 };
 
 }  // namespace orb

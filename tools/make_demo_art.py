@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Draws the demo menu's pictures: a 64 x 64 tile of soft diagonal waves (PNG),
 or with --shape the outline and face of the shaped demo window: a 420 x 260
-rounded panel whose magenta surroundings the window leaves out."""
+rounded panel whose magenta surroundings the window leaves out; with --emblem
+a 96 x 96 disc with soft edges (PNG with alpha); with --spinner a 48 x 48
+animated GIF of ten frames, 100 ms each, a lit dot going round a ring."""
 import math
 import struct
 import sys
 import zlib
 
 
-def png(width, height, pixel):
+def png(width, height, pixel, alpha=False):
     rows = b""
     for y in range(height):
         rows += b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width))
@@ -16,7 +18,7 @@ def png(width, height, pixel):
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6 if alpha else 2, 0, 0, 0)
     return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
 
 
@@ -41,10 +43,83 @@ def shape(x, y):
     return (int(30 + 40 * t), int(60 + 60 * t), int(120 + 90 * t))
 
 
+def emblem(x, y):
+    # A disc lit from the top-left, with a ring; its edge fades out over a pixel.
+    c = 47.5
+    d = math.hypot(x - c, y - c)
+    coverage = max(0.0, min(1.0, 46 - d))
+    if coverage == 0:
+        return (0, 0, 0, 0)
+    light = max(0.0, 1 - math.hypot(x - 30, y - 28) / 70)
+    if 34 < d < 38:
+        return (250, 210, 90, int(255 * coverage))
+    if d < 12:
+        return (250, 240, 220, 255)
+    return (int(60 + 150 * light), int(90 + 140 * light), int(150 + 100 * light), int(255 * coverage))
+
+
+def gif_frames(width, height, palette, frames, delay_cs, transparent=0, delays_cs=None):
+    """An animated GIF that loops; each frame a list of rows of palette indexes,
+    shown delay_cs hundredths of a second (or each its own from delays_cs).
+    The LZW stream sends a clear code before every pixel, so the code width
+    never grows: larger than need be, and simple."""
+    bits = max(2, (len(palette) - 1).bit_length())
+    out = b"GIF89a" + struct.pack("<HHBBB", width, height, 0x80 | (bits - 1), 0, 0)
+    out += b"".join(bytes(c) for c in palette) + bytes(3 * ((1 << bits) - len(palette)))
+    out += b"\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00"
+    clear, end, width_bits = 1 << bits, (1 << bits) + 1, bits + 1
+    for number, rows in enumerate(frames):
+        delay = delays_cs[number] if delays_cs else delay_cs
+        flags = 0x08 | (1 if transparent is not None else 0)  # restore to background, transparency
+        out += b"\x21\xf9\x04" + struct.pack("<BHBB", flags, delay, transparent or 0, 0)
+        out += b"\x2c" + struct.pack("<HHHHB", 0, 0, width, height, 0) + bytes([bits])
+        acc, n, data = 0, 0, bytearray()
+        for code in [c for row in rows for i in row for c in (clear, i)] + [end]:
+            acc |= code << n
+            n += width_bits
+            while n >= 8:
+                data.append(acc & 0xFF)
+                acc >>= 8
+                n -= 8
+        if n:
+            data.append(acc)
+        for at in range(0, len(data), 255):
+            block = data[at:at + 255]
+            out += bytes([len(block)]) + block
+        out += b"\x00"
+    return out + b"\x3b"
+
+
+def spinner():
+    palette = [(255, 0, 255), (40, 60, 110), (250, 210, 90), (255, 250, 230)]
+    frames = []
+    for step in range(10):
+        rows = []
+        for y in range(48):
+            row = []
+            for x in range(48):
+                index = 0
+                for dot in range(10):
+                    angle = 2 * math.pi * dot / 10
+                    dx, dy = 24 + 17 * math.cos(angle) - x, 24 + 17 * math.sin(angle) - y
+                    if dx * dx + dy * dy < 16:
+                        index = 3 if dot == step else 2 if (step - dot) % 10 < 3 else 1
+                row.append(index)
+            rows.append(row)
+        frames.append(rows)
+    return gif_frames(48, 48, palette, frames, 10)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "--shape":
         with open(sys.argv[2], "wb") as f:
             f.write(png(SHAPE_W, SHAPE_H, shape))
+    elif sys.argv[1] == "--emblem":
+        with open(sys.argv[2], "wb") as f:
+            f.write(png(96, 96, emblem, alpha=True))
+    elif sys.argv[1] == "--spinner":
+        with open(sys.argv[2], "wb") as f:
+            f.write(spinner())
     else:
         with open(sys.argv[1], "wb") as f:
             f.write(png(64, 64, wave))

@@ -1,11 +1,13 @@
 #include "controls/win/DrawnPeers.h"
 
 #include "controls/win/OrbButtonPaint.h"
+#include "controls/win/OrbImagePaint.h"
 
 namespace orb {
 
 std::unique_ptr<DrawnPeer> DrawnPeerFor(Control& control, HWND parentWindow) {
     if (auto* button = dynamic_cast<TOrbButton*>(&control)) return std::make_unique<ButtonPeer>(*button, parentWindow);
+    if (auto* image = dynamic_cast<TOrbImage*>(&control)) return std::make_unique<ImagePeer>(*image, parentWindow);
     return nullptr;
 }
 

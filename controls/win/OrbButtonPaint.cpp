@@ -76,14 +76,6 @@ void bevel(HDC dc, int w, int h, bool sunken) {
     line(dc, 0, h - 1, w - 1, h - 1, dark);
 }
 
-void dottedFrame(HDC dc, int w, int h) {
-    LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
-    GdiObject pen(ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr));
-    SelectedObject selectedPen(dc, pen.get());
-    SelectedObject selectedBrush(dc, GetStockObject(NULL_BRUSH));
-    Rectangle(dc, 0, 0, w, h);
-}
-
 // The icon's pixels of the key colour left out.
 void keyOut(Bitmap32& image, Color key) {
     COLORREF rgb = colorToRgb(key);
@@ -211,7 +203,7 @@ void ButtonPeer::paintControl(HDC target) {
     // Frame.
     if (!themed && button.style != absWindows) {
         if (!button.showsFrame()) {
-            if (button.designMode()) dottedFrame(dc, w, h);
+            if (button.designMode()) DottedFrame(dc, w, h);
         } else if (button.pressed) {
             bevel(dc, w, h, true);
         } else if (button.mouseInside || button.style != absFlat) {

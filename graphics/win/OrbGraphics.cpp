@@ -122,6 +122,14 @@ void DrawAlphaIcon(HDC dc, int x, int y, const Graphic& icon) {
     if (!decoded.frames.empty()) drawBitmap32(dc, x, y, decoded.frames[0].image);
 }
 
+void DottedFrame(HDC dc, int w, int h) {
+    LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
+    GdiObject pen(ExtCreatePen(PS_COSMETIC | PS_ALTERNATE, 1, &lb, 0, nullptr));
+    SelectedObject selectedPen(dc, pen.get());
+    SelectedObject selectedBrush(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, 0, 0, w, h);
+}
+
 void CaptureScreenRect(HDC dest, const RECT& r) {
     HDC screen = GetDC(nullptr);
     BitBlt(dest, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);

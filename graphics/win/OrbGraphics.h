@@ -34,6 +34,9 @@ void BlendWithColor(HDC dc, const RECT& rect, const Control& control, Color colo
 // systems before XP that draw icons with a mask only.
 void DrawAlphaIcon(HDC dc, int x, int y, const Graphic& icon);
 
+// The authoring view's frame of a control: dotted, unfilled, around (0, 0, w, h).
+void DottedFrame(HDC dc, int w, int h);
+
 // A rectangle of the screen into dest at (0, 0).
 void CaptureScreenRect(HDC dest, const RECT& screenRect);
 

@@ -68,6 +68,17 @@ class MenuhostCase(unittest.TestCase):
 
     def run_menu(self, args=(), program=MENUHOST, pixels=()):
         """Starts the menu, inspects its window, closes it; answers the fields."""
+        fields, code, report = self._run_menu_once(args, program, pixels)
+        if fields is None:
+            # The inspector said nothing at all: wine did not start it (seen
+            # now and then on a loaded machine), which says nothing of the menu.
+            fields, code, report = self._run_menu_once(args, program, pixels)
+        if fields is None or fields.get("found") != "1":
+            self.fail(report)
+        self.assertEqual(code, 0, "menuhost's exit code")
+        return fields
+
+    def _run_menu_once(self, args, program, pixels):
         errors = self.path("menuhost-errors.txt")
         with open(errors, "wb") as sink:
             proc = subprocess.Popen([WINE, program, *args], cwd=self.dir, stdout=subprocess.DEVNULL, stderr=sink)
@@ -85,13 +96,12 @@ class MenuhostCase(unittest.TestCase):
             if proc.poll() is None:
                 proc.kill()
                 proc.wait()
-        if fields.get("found") != "1":
-            with open(errors, errors="replace") as f:
-                said = f.read()[-3000:]
-            self.fail("no menu window appeared: %r\non screen: %s\nmenuhost said: %s" %
-                      (seen.stdout, fields.get("on screen"), said))
-        self.assertEqual(code, 0, "menuhost's exit code")
-        return fields
+        with open(errors, errors="replace") as f:
+            said = f.read()[-3000:]
+        report = ("no menu window appeared: %r (inspector's code %d, errors %r)\non screen: %s\n"
+                  "menuhost (code %s) said: %s" % (seen.stdout, seen.returncode, seen.stderr[-2000:],
+                                                   fields.get("on screen"), code, said))
+        return (fields if seen.stdout.strip() else None), code, report
 
     def assert_centred(self, fields):
         x, y, w, h = numbers(fields["window"])

@@ -10,6 +10,7 @@
 
 #include "core/Picture.h"
 #include "graphics/PictureDecode.h"
+#include "fixtures/pictures/PictureFiles.h"
 
 #if __has_include(<stb/stb_image_write.h>)
 #define ORB_HAVE_STB_WRITE 1
@@ -29,21 +30,12 @@ using namespace orb;
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using namespace orb::test;
 using PixelFn = std::function<uint32_t(int x, int y)>;
 
-void put16(Bytes& b, uint32_t v) {
-    b.push_back(uint8_t(v));
-    b.push_back(uint8_t(v >> 8));
-}
-void put32(Bytes& b, uint32_t v) {
-    put16(b, v & 0xFFFF);
-    put16(b, v >> 16);
-}
 void putBE32(Bytes& b, uint32_t v) {
     for (int s = 24; s >= 0; s -= 8) b.push_back(uint8_t(v >> s));
 }
-void putText(Bytes& b, const char* s) { b.insert(b.end(), s, s + std::strlen(s)); }
 
 // A BITMAPINFOHEADER and bottom-up rows, 24 or 32 bits; heightField lets
 // icons store twice the height.
@@ -116,60 +108,6 @@ Bytes pngFile(int w, int h, const PixelFn& px, bool emptyChunkFirst = false) {
     z.resize(n);
     pngChunk(b, "IDAT", z);
     pngChunk(b, "IEND", {});
-    return b;
-}
-
-// GIF with a 4-colour table; every frame covers the whole screen. The LZW data
-// sends a clear code before each pixel so the code width never grows.
-const uint32_t kGifColors[4] = {argb(255, 255, 0, 0), argb(255, 0, 255, 0), argb(255, 0, 0, 255),
-                                argb(255, 255, 255, 255)};
-
-Bytes gifFile(uint16_t sw, uint16_t sh, const std::vector<std::pair<std::vector<uint8_t>, int>>& frames,
-              uint16_t fw = 0, uint16_t fh = 0) {
-    if (!fw) fw = sw, fh = sh;
-    Bytes b;
-    putText(b, "GIF89a");
-    put16(b, sw);
-    put16(b, sh);
-    b.insert(b.end(), {0x81, 0, 0});  // global table of 4 entries
-    for (uint32_t c : kGifColors) b.insert(b.end(), {redOf(c), greenOf(c), blueOf(c)});
-    for (auto& [indexes, delayCs] : frames) {
-        b.insert(b.end(), {0x21, 0xF9, 4, 0});
-        put16(b, uint32_t(delayCs));
-        b.insert(b.end(), {0, 0});
-        b.push_back(0x2C);
-        put16(b, 0);
-        put16(b, 0);
-        put16(b, fw);
-        put16(b, fh);
-        b.push_back(0);
-        b.push_back(2);  // minimum code size
-        Bytes lzw;
-        uint32_t acc = 0;
-        int bits = 0;
-        auto code = [&](uint32_t c) {
-            acc |= c << bits;
-            bits += 3;
-            while (bits >= 8) {
-                lzw.push_back(uint8_t(acc));
-                acc >>= 8;
-                bits -= 8;
-            }
-        };
-        for (uint8_t i : indexes) {
-            code(4);
-            code(i);
-        }
-        code(5);
-        if (bits) lzw.push_back(uint8_t(acc));
-        for (size_t at = 0; at < lzw.size(); at += 255) {
-            size_t n = std::min<size_t>(255, lzw.size() - at);
-            b.push_back(uint8_t(n));
-            b.insert(b.end(), lzw.begin() + long(at), lzw.begin() + long(at + n));
-        }
-        b.push_back(0);
-    }
-    b.push_back(0x3B);
     return b;
 }
 
