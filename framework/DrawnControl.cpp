@@ -84,8 +84,12 @@ void paintDrawnChildren(const WinControl& parent, HDC dc) {
         explicit Scope(Composition* c) : outer(std::exchange(t_composition, c)) {}
         ~Scope() { t_composition = outer; }
     } scope(&composition);
+    // Children outside the part being painted cost nothing.
+    RECT clip;
+    const bool clipped = GetClipBox(dc, &clip) != ERROR;
     for (Control* child : parent.controls()) {
         if (!isDrawnAndShowing(child)) continue;
+        if (clipped && !meets(boundsOf(*child), clip)) continue;
         composition.current = child;
         paintOneInto(*child, dc);
     }

@@ -80,6 +80,7 @@ void FormWindow::applyStyle() {
 }
 
 void FormWindow::changed(ControlChange what) {
+    background_.reset();
     if (!hwnd_ || syncing_) return;
     switch (what) {
         case ControlChange::Bounds:
@@ -96,23 +97,43 @@ void FormWindow::changed(ControlChange what) {
 void FormWindow::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    RECT client;
-    GetClientRect(hwnd_, &client);
-    OffscreenBitmap picture(client.right, client.bottom);
-    if (picture.valid() && client.right > 0 && client.bottom > 0) {
+    // Only what needs painting is composed: an animation frame or a button's
+    // new state costs its own rectangle, not the window's.
+    RECT area = ps.rcPaint;
+    if (IsRectEmpty(&area)) GetClientRect(hwnd_, &area);
+    OffscreenBitmap picture(area.right - area.left, area.bottom - area.top);
+    if (picture.valid() && !IsRectEmpty(&area)) {
+        SetViewportOrgEx(picture.dc(), -area.left, -area.top, nullptr);
         paintBackground(picture.dc());
         paintDrawnChildren(form_, picture.dc());
-        picture.copyTo(dc, 0, 0);
+        SetViewportOrgEx(picture.dc(), 0, 0, nullptr);
+        picture.copyTo(dc, area.left, area.top);
     }
     EndPaint(hwnd_, &ps);
+}
+
+void FormWindow::setBackgroundPainter(std::function<void(HDC dc, const RECT& client)> painter) {
+    backgroundPainter_ = std::move(painter);
+    background_.reset();
 }
 
 void FormWindow::paintBackground(HDC dc) {
     RECT client;
     GetClientRect(hwnd_, &client);
+    if (!background_ || background_->width() != client.right || background_->height() != client.bottom) {
+        background_ = std::make_unique<OffscreenBitmap>(client.right, client.bottom);
+        if (background_->valid()) paintBackgroundNow(background_->dc(), client);
+    }
+    if (background_->valid())
+        background_->copyTo(dc, 0, 0);
+    else
+        paintBackgroundNow(dc, client);
+}
+
+void FormWindow::paintBackgroundNow(HDC dc, const RECT& client) {
     GdiObject brush(CreateSolidBrush(colorToRgb(form_.color())));
     FillRect(dc, &client, static_cast<HBRUSH>(brush.get()));
-    if (onPaint) onPaint(dc, client);
+    if (backgroundPainter_) backgroundPainter_(dc, client);
 }
 
 LRESULT FormWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {

@@ -2,11 +2,13 @@
 // The top-level window behind a form: one HWND, painted off-screen and copied
 // once, kept in step with the form's properties.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/Form.h"
 #include "framework/DrawnControl.h"
 #include "framework/InstanceWindowProc.h"
+#include "framework/OffscreenBitmap.h"
 #include "framework/Win32.h"
 
 namespace orb {
@@ -25,8 +27,9 @@ public:
 
     // Asked when the user or the system closes the window; the owner decides.
     std::function<void()> onCloseRequest;
-    // Paints the background over the form's colour, behind the window-less controls.
-    std::function<void(HDC dc, const RECT& client)> onPaint;
+    // What paints the background over the form's colour, behind the
+    // window-less controls. The result is kept until the size or the form changes.
+    void setBackgroundPainter(std::function<void(HDC dc, const RECT& client)> painter);
     void paintBackground(HDC dc) override;
     // Sees the window's messages before the window does, in the order added;
     // returns true when it handled one, with the result in `result`.
@@ -37,6 +40,7 @@ private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void applyStyle();
     void paint();
+    void paintBackgroundNow(HDC dc, const RECT& client);
     DWORD style() const;
     DWORD exStyle() const;
 
@@ -44,6 +48,9 @@ private:
     HWND hwnd_ = nullptr;
     bool syncing_ = false;
     std::vector<MessageHandler> handlers_;  // the window is telling the form, not the other way round
+    std::function<void(HDC dc, const RECT& client)> backgroundPainter_;
+    // A gradient or a tiled picture costs far more than a copy: each paint copies it from here.
+    std::unique_ptr<OffscreenBitmap> background_;
 
     using WindowProc = InstanceWindowProc<FormWindow, &FormWindow::hwnd_, &FormWindow::handle>;
 };

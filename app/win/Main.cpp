@@ -152,7 +152,7 @@ int runMenu(MediaRuntime& media) {
     }
 
     auto window = std::make_unique<FormWindow>(form, L"TfrmMain", owner);
-    window->onPaint = [&form](HDC dc, const RECT& client) { paintFormBackground(dc, client, form); };
+    window->setBackgroundPainter([&form](HDC dc, const RECT& client) { paintFormBackground(dc, client, form); });
     s.window = window.get();
     HWND hwnd = window->hwnd();
     form.setPeer(std::move(window));

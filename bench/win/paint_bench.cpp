@@ -83,7 +83,7 @@ int wmain() {
         tiles.push_back(std::make_unique<Tile>(form, 10 + (i % 20) * 39, 10 + (i / 20) * 58, 1 + i % 2));
     auto peer = std::make_unique<FormWindow>(form, L"TPaintBench");
     FormWindow* window = peer.get();
-    window->onPaint = [&form](HDC dc, const RECT& client) { paintFormBackground(dc, client, form); };
+    window->setBackgroundPainter([&form](HDC dc, const RECT& client) { paintFormBackground(dc, client, form); });
     HWND hwnd = window->hwnd();
     form.setPeer(std::move(peer));
     attachControlPeers(form, hwnd, &tilePeer);

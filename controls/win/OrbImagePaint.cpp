@@ -9,8 +9,8 @@ namespace {
 
 // The backdrop behind pictures with holes: squares of white and light grey,
 // drawn once.
-const Bitmap32& chessBoardTile() {
-    static const Bitmap32 tile = [] {
+const PreparedImage& chessBoardTile() {
+    static const PreparedImage tile([] {
         constexpr int kSquare = 8;
         Bitmap32 t = Bitmap32::create(2 * kSquare, 2 * kSquare);
         for (int y = 0; y < t.height(); ++y)
@@ -18,14 +18,15 @@ const Bitmap32& chessBoardTile() {
                 t.setPixel(x, y,
                            ((x / kSquare + y / kSquare) % 2) ? argb(255, 204, 204, 204) : argb(255, 255, 255, 255));
         return t;
-    }();
+    }());
     return tile;
 }
 
-void tile(HDC dc, int width, int height, const Bitmap32& picture) {
+void tile(HDC dc, int width, int height, const PreparedImage& picture) {
     if (picture.width() <= 0 || picture.height() <= 0) return;
     for (int y = 0; y < height; y += picture.height())
-        for (int x = 0; x < width; x += picture.width()) drawBitmap32(dc, x, y, picture);
+        for (int x = 0; x < width; x += picture.width())
+            picture.draw(dc, IntRect{x, y, x + picture.width(), y + picture.height()});
 }
 
 // The frame with its holes filled by the window colour: a GIF shown without
@@ -98,22 +99,37 @@ void ImagePeer::drawContent(HDC dc, HDC background) {
     if (image_.pic.empty()) return;
     const DecodedPicture* decoded = image_.decoded();
     if (image_.animated()) {
-        const auto index = static_cast<size_t>(image_.frameIndex());
-        const Bitmap32& frame = decoded->frames[std::min(index, decoded->frames.size() - 1)].image;
-        if (image_.onAnimate) image_.onAnimate(image_, frame);
-        drawFrame(dc, frame);
+        const size_t index = std::min(static_cast<size_t>(image_.frameIndex()), decoded->frames.size() - 1);
+        if (image_.onAnimate) image_.onAnimate(image_, decoded->frames[index].image);
+        drawFrame(dc, index);
         return;
     }
     drawStill(dc);
 }
 
-void ImagePeer::drawFrame(HDC dc, const Bitmap32& frame) {
-    const Bitmap32 solid = image_.transparent() ? Bitmap32{} : flattened(frame);
-    const Bitmap32& shown = image_.transparent() ? frame : solid;
+const PreparedImage& ImagePeer::prepared(size_t index) {
+    const DecodedPicture* decoded = image_.decoded();
+    if (decoded != preparedFor_ || image_.transparent() != preparedTransparent_) {
+        prepared_.clear();
+        prepared_.resize(decoded->frames.size());
+        preparedFor_ = decoded;
+        preparedTransparent_ = image_.transparent();
+    }
+    if (!prepared_[index]) {
+        // A GIF shown without transparency shows its holes in a solid colour.
+        const Bitmap32& frame = decoded->frames[index].image;
+        const bool solid = decoded->format == PictureFormat::Gif && !image_.transparent();
+        prepared_[index] = std::make_unique<PreparedImage>(solid ? flattened(frame) : frame);
+    }
+    return *prepared_[index];
+}
+
+void ImagePeer::drawFrame(HDC dc, size_t index) {
+    const PreparedImage& frame = prepared(index);
     if (image_.tile())
-        tile(dc, image_.width(), image_.height(), shown);
+        tile(dc, image_.width(), image_.height(), frame);
     else
-        drawBitmap32(dc, image_.pictureRect(frame.width(), frame.height()), shown);
+        frame.draw(dc, image_.pictureRect(frame.width(), frame.height()));
 }
 
 void ImagePeer::drawStill(HDC dc) {
@@ -149,11 +165,7 @@ void ImagePeer::drawStill(HDC dc) {
                          RECT{0, 0, picture.width(), picture.height()});
         return;
     }
-    if (decoded->format == PictureFormat::Gif && !image_.transparent()) {
-        drawBitmap32(dc, target, flattened(picture));
-        return;
-    }
-    drawBitmap32(dc, target, picture);
+    prepared(0).draw(dc, target);
 }
 
 }  // namespace orb

@@ -150,37 +150,43 @@ void DitherRect(HDC dc, const RECT& rect, Rgb brushColor) {
     SetBkColor(dc, oldBack);
 }
 
-void drawBitmap32(HDC dc, const IntRect& dest, const Bitmap32& image) {
-    if (image.empty() || dest.right <= dest.left || dest.bottom <= dest.top) return;
-    int w = image.width(), h = image.height();
-    int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
-    bool opaque =
-        std::all_of(image.pixels().begin(), image.pixels().end(), [](uint32_t p) { return alphaOf(p) == 255; });
-    BITMAPINFO bi = topDown32(w, h);
-    if (opaque) {
+PreparedImage::PreparedImage(const Bitmap32& image) : width_(image.width()), height_(image.height()) {
+    if (image.empty()) return;
+    opaque_ = std::all_of(image.pixels().begin(), image.pixels().end(), [](uint32_t p) { return alphaOf(p) == 255; });
+    BITMAPINFO bi = topDown32(width_, height_);
+    void* bits = nullptr;
+    section_.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!section_) return;
+    auto* out = static_cast<uint32_t*>(bits);
+    bits_ = out;
+    // The system blends premultiplied pixels only.
+    for (size_t i = 0; i < image.pixels().size(); ++i) {
+        uint32_t p = image.pixels()[i];
+        uint32_t a = opaque_ ? 255 : alphaOf(p);
+        out[i] = a << 24 | (redOf(p) * a / 255) << 16 | (greenOf(p) * a / 255) << 8 | (blueOf(p) * a / 255);
+    }
+}
+
+void PreparedImage::draw(HDC dc, const IntRect& dest) const {
+    if (!section_ || dest.right <= dest.left || dest.bottom <= dest.top) return;
+    const int dw = dest.right - dest.left, dh = dest.bottom - dest.top;
+    if (opaque_) {
+        BITMAPINFO bi = topDown32(width_, height_);
         int oldMode = SetStretchBltMode(dc, HALFTONE);
         SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchDIBits(dc, dest.left, dest.top, dw, dh, 0, 0, w, h, image.pixels().data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, dest.left, dest.top, dw, dh, 0, 0, width_, height_, bits_, &bi, DIB_RGB_COLORS, SRCCOPY);
         SetStretchBltMode(dc, oldMode);
         return;
     }
-    // The system blends premultiplied pixels only.
-    void* bits = nullptr;
-    GdiObject section(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!section) return;
-    auto* out = static_cast<uint32_t*>(bits);
-    for (size_t i = 0; i < image.pixels().size(); ++i) {
-        uint32_t p = image.pixels()[i];
-        uint32_t a = alphaOf(p);
-        out[i] = a << 24 | (redOf(p) * a / 255) << 16 | (greenOf(p) * a / 255) << 8 | (blueOf(p) * a / 255);
-    }
     MemoryDc source(CreateCompatibleDC(dc));
-    SelectedObject selected(source.get(), section.get());
+    SelectedObject selected(source.get(), section_.get());
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
     using AlphaBlendFn = BOOL(WINAPI*)(HDC, int, int, int, int, HDC, int, int, int, int, BLENDFUNCTION);
     static const auto alphaBlend = systemFunction<AlphaBlendFn>(L"msimg32.dll", "AlphaBlend");
-    if (alphaBlend) alphaBlend(dc, dest.left, dest.top, dw, dh, source.get(), 0, 0, w, h, blend);
+    if (alphaBlend) alphaBlend(dc, dest.left, dest.top, dw, dh, source.get(), 0, 0, width_, height_, blend);
 }
+
+void drawBitmap32(HDC dc, const IntRect& dest, const Bitmap32& image) { PreparedImage(image).draw(dc, dest); }
 
 void drawBitmap32(HDC dc, int x, int y, const Bitmap32& image) {
     drawBitmap32(dc, IntRect{x, y, x + image.width(), y + image.height()}, image);

@@ -43,6 +43,23 @@ void CaptureScreenRect(HDC dest, const RECT& screenRect);
 // Every pixel whose x + y is even is ANDed with the brush colour.
 void DitherRect(HDC dc, const RECT& rect, Rgb brushColor);
 
+// An image made ready for the system once, for pictures drawn again and again
+// (animation frames): premultiplied where it has transparent pixels.
+class PreparedImage {
+public:
+    explicit PreparedImage(const Bitmap32& image);
+    // Stretched into dest, averaging when it shrinks, blending where not opaque.
+    void draw(HDC dc, const IntRect& dest) const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_ = 0, height_ = 0;
+    bool opaque_ = true;
+    GdiObject section_;
+    const uint32_t* bits_ = nullptr;
+};
+
 // Draws a straight-alpha image unscaled at (x, y), blending where it is not opaque.
 void drawBitmap32(HDC dc, int x, int y, const Bitmap32& image);
 // The same stretched into dest, averaging when it shrinks.

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "app/ControlClasses.h"
 #include "app/OrbForm.h"
 #include "core/ComponentReader.h"
 #include "core/ComponentStream.h"
 #include "core/TextForm.h"
+#include "controls/OrbImage.h"
 #include "controls/win/DrawnPeers.h"
 #include "framework/ControlPeers.h"
 #include "framework/FormWindow.h"
@@ -70,4 +74,40 @@ TEST(ControlPeers, SwitchingPageShowsAndHidesTheChildWindows) {
         EXPECT_EQ(shown(p.child("Second")), c.second) << "page " << c.page;
         EXPECT_FALSE(shown(p.child("Never"))) << "page " << c.page;
     }
+}
+
+namespace {
+// Counts its paints; draws nothing.
+struct CountingPeer final : DrawnPeer {
+    using DrawnPeer::DrawnPeer;
+    void paintControl(HDC) override { ++paints; }
+    int paints = 0;
+};
+}  // namespace
+
+TEST(ControlPeers, ARepaintComposesOnlyTheControlsItsRectangleMeets) {
+    PagedForm p(
+        "object F: TfrmMain\n  ClientWidth = 300\n  ClientHeight = 100\n"
+        "  object Near: TOrbImage\n    Left = 10\n    Top = 10\n    Width = 50\n    Height = 50\n    AutoSize = False\n"
+        "  end\n"
+        "  object Overlapping: TOrbImage\n    Left = 40\n    Top = 40\n    Width = 50\n    Height = 50\n"
+        "    AutoSize = False\n  end\n"
+        "  object Far: TOrbImage\n    Left = 200\n    Top = 10\n    Width = 50\n    Height = 50\n    AutoSize = False\n"
+        "  end\nend\n");
+    std::map<std::string, CountingPeer*> peers;
+    for (const char* name : {"Near", "Overlapping", "Far"}) {
+        auto& control = *dynamic_cast<Control*>(p.form.findComponent(name));
+        auto peer = std::make_unique<CountingPeer>(control, p.hwnd);
+        peers[name] = peer.get();
+        control.setPeer(std::move(peer));
+    }
+    ShowWindow(p.hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(p.hwnd);
+    for (auto& [name, peer] : peers) EXPECT_EQ(peer->paints, 1) << name;
+
+    dynamic_cast<TOrbImage*>(p.form.findComponent("Near"))->setMargin(3);  // any change that shows
+    UpdateWindow(p.hwnd);
+    EXPECT_EQ(peers["Near"]->paints, 2);
+    EXPECT_EQ(peers["Overlapping"]->paints, 2);  // it lies over part of the repainted rectangle
+    EXPECT_EQ(peers["Far"]->paints, 1);
 }

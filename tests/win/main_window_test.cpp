@@ -396,10 +396,10 @@ TEST(MainWindow, PrintingOnAFilePrinterPutsTheWindowImageInTheMiddleOfTheSheet) 
     for (Case c : {Case{L"Price list", "Price list"}, Case{L"", "Lumora"}}) {
         printer.forget();
         Menu m;  // 200 x 120, red
-        m.window->onPaint = [](HDC dc, const RECT&) {
+        m.window->setBackgroundPainter([](HDC dc, const RECT&) {
             RECT quarter{0, 0, 100, 60};
             FillRect(dc, &quarter, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        };
+        });
         m.form.setCaption(c.caption);
         InvalidateRect(m.hwnd(), nullptr, FALSE);
         UpdateWindow(m.hwnd());
