@@ -284,18 +284,24 @@ TEST(PictureDecode, GifFramesBeyondTheBudgetFailTheWhole) {
 }
 
 #ifdef ORB_HAVE_STB_WRITE
-TEST(PictureDecode, JpegDecodesCloseToItsSource) {
-    const int w = 16, h = 8;
-    std::vector<uint8_t> rgb;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) rgb.insert(rgb.end(), {uint8_t(x < 8 ? 220 : 20), 120, uint8_t(y * 20)});
+// A JPEG file of channels-per-pixel samples, row by row.
+Bytes jpegFile(int w, int h, int channels, const std::vector<uint8_t>& samples, int quality) {
     Bytes jpeg;
     stbi_write_jpg_to_func(
         [](void* ctx, void* data, int size) {
             auto* out = static_cast<Bytes*>(ctx);
             out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
         },
-        &jpeg, w, h, 3, rgb.data(), 95);
+        &jpeg, w, h, channels, samples.data(), quality);
+    return jpeg;
+}
+
+TEST(PictureDecode, JpegDecodesCloseToItsSource) {
+    const int w = 16, h = 8;
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) rgb.insert(rgb.end(), {uint8_t(x < 8 ? 220 : 20), 120, uint8_t(y * 20)});
+    Bytes jpeg = jpegFile(w, h, 3, rgb, 95);
     ASSERT_EQ(sniffPictureFormat(jpeg), PictureFormat::Jpeg);
     DecodedPicture d = decodePicture(jpeg);
     ASSERT_TRUE(d.ok());
@@ -310,13 +316,7 @@ TEST(PictureDecode, JpegDecodesCloseToItsSource) {
 TEST(PictureDecode, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
     const int w = 8, h = 8;
     std::vector<uint8_t> grey(w * h, 128);
-    Bytes jpeg;
-    stbi_write_jpg_to_func(
-        [](void* ctx, void* data, int size) {
-            auto* out = static_cast<Bytes*>(ctx);
-            out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-        },
-        &jpeg, w, h, 1, grey.data(), 90);
+    Bytes jpeg = jpegFile(w, h, 1, grey, 90);
     // An extra table in front of the file's own (which replace it), of 255
     // eight-bit codes and the rest nine bits long: 256 codes fill a table
     // exactly, one more would be written past it.
