@@ -33,6 +33,9 @@ public:
     virtual void printWindowImage(bool clientOnly) = 0;
     // The title the program's own message boxes carry follows the page caption.
     virtual void applicationTitle(const std::wstring& title) { (void)title; }
+    // The window follows the mouse as when its caption is held: a control that
+    // serves as a handle calls it with the left button down.
+    virtual void dragWindow() {}
 };
 
 // Where a window image of bitmapW x bitmapH screen pixels lands on a printed
@@ -92,6 +95,10 @@ public:
     }
     void PrintWindowImage(bool clientOnly) {
         if (effects_) effects_->printWindowImage(clientOnly);
+    }
+    // A full-screen window stays where it is.
+    void dragWindow() {
+        if (effects_ && windowStyle_ != TOrbWindowStyle::awsFullScreen) effects_->dragWindow();
     }
 
     bool designMode() const { return designMode_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/OrbForm.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/PictureDecode.h"
 
@@ -88,6 +89,12 @@ void TOrbImage::adjustSize() {
 void TOrbImage::setBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
     TOrbImageControl::setBounds(left, top, width, height);
     adjustSize();
+}
+
+void TOrbImage::mouseDown(MouseButton button, const MouseState& state, int32_t x, int32_t y) {
+    TOrbImageControl::mouseDown(button, state, x, y);
+    if (button != MouseButton::Left || !wmHandle) return;
+    if (auto* form = dynamic_cast<TOrbForm*>(parent())) form->dragWindow();
 }
 
 void TOrbImage::storeAndFit(bool& member, bool value) {

@@ -44,6 +44,8 @@ public:
     // With AutoSize and a picture of known size: the picture plus Margin on every side.
     void adjustSize() override;
     void setBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+    // With WMHandle on the main window, the left button drags the window.
+    void mouseDown(MouseButton button, const MouseState& state, int32_t x, int32_t y) override;
 
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool v);

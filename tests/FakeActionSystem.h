@@ -90,6 +90,7 @@ public:
     void applyTopMost(bool) override {}
     void showAboutItem(bool) override {}
     void copyWindowImage(bool clientOnly) override { write(L"copy " + std::to_wstring(clientOnly)); }
+    void dragWindow() override { write(L"drag"); }
     void printWindowImage(bool clientOnly) override { write(L"print " + std::to_wstring(clientOnly)); }
 
     std::vector<std::wstring> log;

@@ -116,6 +116,11 @@ void MainWindow::copyWindowImage(bool clientOnly) {
     SetTimer(hwnd_, kCopyTimer, kCopyPrintDelayMs, nullptr);
 }
 
+void MainWindow::dragWindow() {
+    ReleaseCapture();
+    SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
 void MainWindow::printWindowImage(bool clientOnly) {
     printClientOnly_ = clientOnly;
     SetTimer(hwnd_, kPrintTimer, kCopyPrintDelayMs, nullptr);
@@ -202,8 +207,7 @@ bool MainWindow::handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             return true;
         case WM_LBUTTONDOWN:
             if (!form_.moveWithAnyPoint || form_.windowStyle() == TOrbWindowStyle::awsFullScreen) return false;
-            ReleaseCapture();
-            SendMessageW(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+            dragWindow();
             return true;
         case WM_DESTROY:
             // Taken away while the window still exists, so the shell has

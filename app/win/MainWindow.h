@@ -28,6 +28,7 @@ public:
     void showAboutItem(bool shown) override;
     void copyWindowImage(bool clientOnly) override;
     void printWindowImage(bool clientOnly) override;
+    void dragWindow() override;
     void applicationTitle(const std::wstring& title) override;
     // What a print request does once a printer is chosen, on the named
     // printer and without asking; false when nothing could be printed.

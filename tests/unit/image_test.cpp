@@ -1,8 +1,11 @@
 // Where an image puts its picture, and how an animated GIF steps through its frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "FakeActionSystem.h"
+#include "TestSupport.h"
 #include "controls/OrbImage.h"
 #include "core/Picture.h"
 #include "fixtures/pictures/PictureFiles.h"
@@ -95,4 +98,33 @@ TEST(Image, AGifBringsItsOwnTransparency) {
     auto png = GraphicRegistry::instance().create("TBitmap");
     image.pic.setGraphic(std::move(png));
     EXPECT_TRUE(image.transparent());
+}
+
+TEST(Image, AsAHandleItDragsTheMainWindowUnlessFullScreen) {
+    struct Case {
+        bool wmHandle;
+        MouseButton button;
+        TOrbWindowStyle style;
+        bool drags;
+    };
+    const Case cases[] = {
+        {true, MouseButton::Left, TOrbWindowStyle::awsNormal, true},
+        {true, MouseButton::Left, TOrbWindowStyle::awsShaped, true},
+        {true, MouseButton::Left, TOrbWindowStyle::awsFullScreen, false},
+        {true, MouseButton::Right, TOrbWindowStyle::awsNormal, false},
+        {false, MouseButton::Left, TOrbWindowStyle::awsNormal, false},
+    };
+    for (const Case& c : cases) {
+        auto form = orbtest::newMainWindow();
+        orbtest::FakeActionSystem system{*form};
+        form->setEffects(&system);
+        form->setWindowStyle(c.style);
+        auto& image = static_cast<TOrbImage&>(form->insertComponent(std::make_unique<TOrbImage>(form.get())));
+        image.setParent(form.get());
+        image.wmHandle = c.wmHandle;
+        image.mouseDown(c.button, MouseState{}, 5, 5);
+        const bool dragged = std::find(system.log.begin(), system.log.end(), L"drag") != system.log.end();
+        EXPECT_EQ(dragged, c.drags) << c.wmHandle << int(c.button) << int(c.style);
+        form->setEffects(nullptr);
+    }
 }
