@@ -132,6 +132,21 @@ inline void readInto(Component& root, const ObjectNode& tree, const ClassRegistr
     readInto(root, objectTreeToBytes(tree), registry);
 }
 
+// A main window read from the text form with start-up's registry.
+inline std::unique_ptr<TfrmMain> readProject(const std::string& text) {
+    auto form = newMainWindow();
+    readInto(*form, parseTextForm(text));
+    return form;
+}
+
+// The component of that name and class; throws when there is none.
+template <class T>
+T& component(Component& root, const std::string& name) {
+    auto* found = dynamic_cast<T*>(root.findComponent(name));
+    if (!found) throw std::logic_error("no " + name + " of the expected class");
+    return *found;
+}
+
 // The message of the read's failure; empty when the read succeeds.
 inline std::string readFailure(Component& root, const ObjectNode& tree,
                                const ClassRegistry& registry = controlRegistry()) {

@@ -20,33 +20,6 @@ using namespace orbtest;
 
 namespace {
 
-// Start-up's registry with these classes standing in their own right.
-const ClassRegistry& hostRegistry() {
-    static const ClassRegistry registry = [] {
-        ClassRegistry r;
-        RegisterControlClasses(r);
-        r.add(TOrbWebBrowser::staticClass());
-        r.add(TOrbFlash::staticClass());
-        r.add(TOrbMediaPlayer::staticClass());
-        r.add(TOrbPDFViewer::staticClass());
-        return r;
-    }();
-    return registry;
-}
-
-std::unique_ptr<TfrmMain> readProject(const std::string& text) {
-    auto form = newMainWindow();
-    readInto(*form, objectTreeToBytes(parseTextForm(text)), hostRegistry());
-    return form;
-}
-
-template <class T>
-T& component(TfrmMain& form, const std::string& name) {
-    auto* found = dynamic_cast<T*>(form.findComponent(name));
-    if (!found) throw std::logic_error("no " + name + " of the expected class");
-    return *found;
-}
-
 // Every change the control reports to its platform side.
 struct ChangeLog final : ControlPeer {
     explicit ChangeLog(std::vector<ControlChange>& out) : out(out) {}

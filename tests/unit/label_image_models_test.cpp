@@ -21,35 +21,6 @@ using namespace orbtest;
 
 namespace {
 
-// Start-up's registry with these classes standing in their own right.
-const ClassRegistry& modelRegistry() {
-    static const ClassRegistry registry = [] {
-        ClassRegistry r;
-        RegisterControlClasses(r);
-        r.add(TOrbCoolLabel::staticClass());
-        r.add(TOrbCoolText::staticClass());
-        r.add(TOrbImage::staticClass());
-        r.add(TOrbHotLabel::staticClass());
-        r.add(TOrbCommentShower::staticClass());
-        r.add(TOrbGraphicCommentShower::staticClass());
-        return r;
-    }();
-    return registry;
-}
-
-std::unique_ptr<TfrmMain> readProject(const std::string& text) {
-    auto form = newMainWindow();
-    readInto(*form, parseTextForm(text), modelRegistry());
-    return form;
-}
-
-template <class T>
-T& child(TfrmMain& form, const std::string& name) {
-    auto* c = dynamic_cast<T*>(form.findComponent(name));
-    if (!c) throw std::logic_error("no " + name + " of the expected class");
-    return *c;
-}
-
 int64_t readInt(Persistent& object, std::string_view path) { return std::get<int64_t>(readBack(object, path)); }
 
 void setProp(Persistent& object, std::string_view name, Scalar value) {
@@ -325,7 +296,7 @@ TEST(CoolLabelModel, ReadFromAProject) {
         "    Opacity = -20\n"
         "  end\n"
         "end\n");
-    auto& title = child<TOrbCoolLabel>(*form, "Title");
+    auto& title = component<TOrbCoolLabel>(*form, "Title");
     EXPECT_EQ(title.angle(), 90);
     EXPECT_FALSE(title.autoSize());
     EXPECT_EQ(title.fillStyle(), TOrbFillStyle::afsGlyph);
@@ -347,7 +318,7 @@ TEST(CoolLabelModel, ReadFromAProject) {
     EXPECT_EQ(title.parameter, L"Two");
     EXPECT_EQ(title.caption(), L"&Next");
 
-    auto& body = child<TOrbCoolText>(*form, "Body");
+    auto& body = component<TOrbCoolText>(*form, "Body");
     EXPECT_EQ(body.alignment(), TAlignment::taCenter);
     EXPECT_FALSE(body.wordWrap());
     EXPECT_TRUE(body.autoSize());
@@ -496,7 +467,7 @@ TEST(ImageModel, ReadFromAProject) {
         "\n"
         "  end\n"
         "end\n");
-    auto& logo = child<TOrbImage>(*form, "Logo");
+    auto& logo = component<TOrbImage>(*form, "Logo");
     EXPECT_EQ(logo.pic.graphicClassName(), "TBitmap");
     EXPECT_EQ(logo.margin(), 2);
     EXPECT_TRUE(logo.stretch());
@@ -511,7 +482,7 @@ TEST(ImageModel, ReadFromAProject) {
     EXPECT_EQ(logo.actionType, TOrbActionType::aatShowPicture);
     EXPECT_EQ((std::vector<int>{logo.left(), logo.top(), logo.width(), logo.height()}),
               (std::vector<int>{8, 9, 34, 14}));
-    auto& fixed = child<TOrbImage>(*form, "Fixed");
+    auto& fixed = component<TOrbImage>(*form, "Fixed");
     EXPECT_FALSE(fixed.autoSize());
     EXPECT_EQ(fixed.width(), 64);
     EXPECT_EQ(fixed.height(), 48);
@@ -625,7 +596,7 @@ TEST(HotLabelModel, ReadFromAProjectAndShowsItsCaptionUnescaped) {
         "    ActionType = aatGotoWeb\n"
         "  end\n"
         "end\n");
-    auto& link = child<TOrbHotLabel>(*form, "Link");
+    auto& link = component<TOrbHotLabel>(*form, "Link");
     EXPECT_FALSE(link.autoSize());
     EXPECT_EQ(link.downColor(), 0x00FFFF);
     EXPECT_EQ(link.outLineColor(), 0x00010203);
@@ -716,7 +687,7 @@ TEST(CommentShowerModel, ReadFromAProject) {
         "    Opacity = 40\n"
         "  end\n"
         "end\n");
-    auto& notes = child<TOrbCommentShower>(*form, "Notes");
+    auto& notes = component<TOrbCommentShower>(*form, "Notes");
     EXPECT_EQ(notes.left(), 300);
     EXPECT_EQ(notes.alignment(), TAlignment::taRightJustify);
     EXPECT_TRUE(notes.wordWrap());
@@ -725,7 +696,7 @@ TEST(CommentShowerModel, ReadFromAProject) {
     EXPECT_EQ(notes.groupIndex, 7u);
     EXPECT_EQ(notes.opacity(), 80);
     EXPECT_EQ(notes.textMode(), TOrbTextRenderMode::atmAntiAlias);
-    auto& preview = child<TOrbGraphicCommentShower>(*form, "Preview");
+    auto& preview = component<TOrbGraphicCommentShower>(*form, "Preview");
     EXPECT_TRUE(preview.stretch());
     EXPECT_TRUE(preview.keepAspectRatio());
     EXPECT_FALSE(preview.autoSize());

@@ -25,34 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Start-up's registry with these classes standing in their own right.
-const ClassRegistry& modelRegistry() {
-    static const ClassRegistry registry = [] {
-        ClassRegistry r;
-        RegisterControlClasses(r);
-        r.add(TOrbThreadTimer::staticClass());
-        r.add(TOrbAudierePlayer::staticClass());
-        r.add(TOrbTextBox::staticClass());
-        r.add(TOrbRichEdit::staticClass());
-        r.add(TOrbScrollText::staticClass());
-        return r;
-    }();
-    return registry;
-}
-
-std::unique_ptr<TfrmMain> readProject(const std::string& text) {
-    auto form = newMainWindow();
-    readInto(*form, objectTreeToBytes(parseTextForm(text)), modelRegistry());
-    return form;
-}
-
-template <class T>
-T& component(TfrmMain& form, const std::string& name) {
-    auto* found = dynamic_cast<T*>(form.findComponent(name));
-    if (!found) throw std::logic_error("no " + name + " of the expected class");
-    return *found;
-}
-
 // Binary values of the text form.
 std::string hex(const std::string& bytes) {
     static const char digits[] = "0123456789ABCDEF";
@@ -775,7 +747,7 @@ TEST(ScrollTextModel, AnOlderProjectsGlyphBecomesThePicture) {
          }) {
         SCOPED_TRACE(c.what);
         auto form = newMainWindow();
-        readInto(*form, mainForm({}, {object("TOrbScrollText", "Scroll", c.props)}), modelRegistry());
+        readInto(*form, mainForm({}, {object("TOrbScrollText", "Scroll", c.props)}), controlRegistry());
         auto& scroll = component<TOrbScrollText>(*form, "Scroll");
         EXPECT_EQ(graphicBytes(scroll.picture), c.picture);
         const PropInfo* glyph = scroll.classInfo().findProperty("Glyph");

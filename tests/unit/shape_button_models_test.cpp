@@ -83,33 +83,6 @@ std::string hexBlock(const std::string& bytes) {
 std::string pictureData(const std::string& bmp) { return hexBlock(shortString("TBitmap") + le32(bmp.size()) + bmp); }
 std::string bitmapData(const std::string& bmp) { return hexBlock(le32(bmp.size()) + bmp); }
 
-// Start-up's registry with these four classes standing in their own right.
-const ClassRegistry& modelRegistry() {
-    static const ClassRegistry registry = [] {
-        ClassRegistry r;
-        RegisterControlClasses(r);
-        r.add(TOrbShape::staticClass());
-        r.add(TOrbCoolButton::staticClass());
-        r.add(TOrbHtmlLabel::staticClass());
-        r.add(TOrbTextAnimator::staticClass());
-        return r;
-    }();
-    return registry;
-}
-
-std::unique_ptr<TfrmMain> readProject(const std::string& text) {
-    auto form = newMainWindow();
-    readInto(*form, parseTextForm(text), modelRegistry());
-    return form;
-}
-
-template <class T>
-T& child(TfrmMain& form, const std::string& name) {
-    auto* c = dynamic_cast<T*>(form.findComponent(name));
-    if (!c) throw std::logic_error("no " + name + " of the expected class");
-    return *c;
-}
-
 // Every enumeration property names the type it reads its identifiers from.
 void expectEnumTypes(const ClassInfo& info, const std::vector<std::pair<std::string, std::string>>& rows) {
     for (const auto& [property, type] : rows) {
@@ -305,7 +278,7 @@ TEST(ShapeModel, AProjectSetsTheShapesOwnProperties) {
         "    ActionType = aatJumpToPage\n"
         "  end\n"
         "end\n");
-    auto& star = child<TOrbShape>(*form, "Star");
+    auto& star = component<TOrbShape>(*form, "Star");
     struct Expect {
         const char* name;
         int64_t value;
@@ -496,7 +469,7 @@ TEST(CoolButtonModel, AProjectKeepsItsBoundsAndTheValuesStoredAfterTheSkin) {
         "\n"
         "  end\n"
         "end\n");
-    auto& keyed = child<TOrbCoolButton>(*form, "Keyed");
+    auto& keyed = component<TOrbCoolButton>(*form, "Keyed");
     struct Expect {
         const char* name;
         int64_t value;
@@ -526,7 +499,7 @@ TEST(CoolButtonModel, AProjectKeepsItsBoundsAndTheValuesStoredAfterTheSkin) {
     EXPECT_EQ(stringOfBytes(keyed.imgIcon.graphic()->fileBytes()), icon);
 
     // Without stored values the skin's resets stand, and loading does not size the button.
-    auto& unkeyed = child<TOrbCoolButton>(*form, "Unkeyed");
+    auto& unkeyed = component<TOrbCoolButton>(*form, "Unkeyed");
     EXPECT_EQ(unkeyed.transparentColor, kClNone);
     EXPECT_EQ(unkeyed.glyphNumber(), 3);
     EXPECT_EQ(unkeyed.width(), 121);
@@ -559,7 +532,7 @@ TEST(CoolButtonModel, OldProjectsSkinAndIconMoveIntoTheirNewPlaces) {
     auto oldForm = [](TOrbCoolButton& b, const char* name) {
         return static_cast<Graphic*>(b.classInfo().findProperty(name)->object(b));
     };
-    auto& old = child<TOrbCoolButton>(*form, "Old");
+    auto& old = component<TOrbCoolButton>(*form, "Old");
     ASSERT_FALSE(old.picture.empty());
     EXPECT_EQ(stringOfBytes(old.picture.graphic()->fileBytes()), oldSkin);
     ASSERT_FALSE(old.imgIcon.empty());
@@ -568,7 +541,7 @@ TEST(CoolButtonModel, OldProjectsSkinAndIconMoveIntoTheirNewPlaces) {
     EXPECT_TRUE(oldForm(old, "Image")->empty());
 
     // A skin of the new form wins over the old one.
-    auto& both = child<TOrbCoolButton>(*form, "Both");
+    auto& both = component<TOrbCoolButton>(*form, "Both");
     EXPECT_EQ(stringOfBytes(both.picture.graphic()->fileBytes()), newSkin);
     EXPECT_TRUE(oldForm(both, "Glyph")->empty());
 }
@@ -631,7 +604,7 @@ TEST(HtmlLabelModel, AProjectSetsTheMarkupAndTheColours) {
         "    GroupIndex = 3000000000\n"
         "  end\n"
         "end\n");
-    auto& news = child<TOrbHtmlLabel>(*form, "News");
+    auto& news = component<TOrbHtmlLabel>(*form, "News");
     EXPECT_EQ(news.html().lines,
               (std::vector<std::wstring>{L"<b>Welcome</b>", L"<a href=\"orb://page/2\">Next page</a>"}));
     EXPECT_EQ(readInt(news, "LinkColor"), 0x0000FF);
@@ -718,7 +691,7 @@ TEST(TextAnimatorModel, AProjectSetsTheAnimationAndLeavesTheRestAtTheInitialValu
         "    Caption = 'Hello'\n"
         "  end\n"
         "end\n");
-    auto& title = child<TOrbTextAnimator>(*form, "Title");
+    auto& title = component<TOrbTextAnimator>(*form, "Title");
     EXPECT_EQ(title.caption(), L"Welcome");
     EXPECT_EQ(title.font().name, "Georgia");
     EXPECT_EQ(title.style(), TOrbTextAnimatorStyle::ataWave);
@@ -732,7 +705,7 @@ TEST(TextAnimatorModel, AProjectSetsTheAnimationAndLeavesTheRestAtTheInitialValu
     EXPECT_EQ(title.popupMenu, nullptr);
     EXPECT_EQ(title.actionType, TOrbActionType::aatExit);
 
-    auto& plain = child<TOrbTextAnimator>(*form, "Plain");
+    auto& plain = component<TOrbTextAnimator>(*form, "Plain");
     EXPECT_EQ(plain.speed(), 50);
     EXPECT_EQ(plain.swing(), 20);
     EXPECT_EQ(plain.style(), TOrbTextAnimatorStyle::ataRandom);
