@@ -1,5 +1,10 @@
 #include "controls/OrbCoolLabel.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "app/OrbForm.h"
+
 namespace orb {
 
 const EnumType& coolLabelShadowStyleType() {
@@ -61,6 +66,111 @@ void CoolTextControl::setShadowStyle(TOrbCoolLabelShadowStyle v) { store(shadowS
 void CoolTextControl::setStyle(TOrbCoolLabelStyle v) { store(style_, v, true); }
 void CoolTextControl::setOpacity(int32_t v) { store(opacity_, v < 0 ? 0 : v > 100 ? 100 : v, true); }
 
+namespace {
+
+// The two margins on the side a copy at distance d in direction p takes.
+void raiseMargins(CoolTextLayout& l, TOrbPosition p, int32_t d) {
+    const bool leftSide = p == TOrbPosition::apsLeftTop || p == TOrbPosition::apsLeftBottom;
+    const bool topSide = p == TOrbPosition::apsLeftTop || p == TOrbPosition::apsRightTop;
+    int32_t& horizontal = leftSide ? l.left : l.right;
+    int32_t& vertical = topSide ? l.top : l.bottom;
+    horizontal = std::max(horizontal, d);
+    vertical = std::max(vertical, d);
+}
+
+EffectCopy copyAt(TOrbPosition p, int32_t d, Rgb color) {
+    const bool leftSide = p == TOrbPosition::apsLeftTop || p == TOrbPosition::apsLeftBottom;
+    const bool topSide = p == TOrbPosition::apsLeftTop || p == TOrbPosition::apsRightTop;
+    return {leftSide ? -d : d, topSide ? -d : d, color};
+}
+
+// Rounds to the nearest integer, halves to even.
+int32_t roundEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+}  // namespace
+
+CoolTextLayout CoolTextControl::layout(int32_t tw, int32_t th) const {
+    CoolTextLayout l;
+    const int32_t angle = textAngle();
+    if (angle == 0) {
+        l.boxWidth = tw;
+        l.boxHeight = th;
+    } else {
+        constexpr double kPi = 3.141592653589793;
+        const double radians = angle * kPi / 180;
+        const double s = std::fabs(std::sin(radians)), c = std::fabs(std::cos(radians));
+        if (angle <= 90) {
+            l.boxWidth = roundEven(tw * c + th * s);
+            l.boxHeight = roundEven(th * c + tw * s);
+            l.originY = roundEven(tw * s);
+        } else {
+            // Past a quarter turn the box is the sum of the rounded parts.
+            const int32_t twC = roundEven(tw * c), thS = roundEven(th * s);
+            const int32_t thC = roundEven(th * c), twS = roundEven(tw * s);
+            l.boxWidth = twC + thS;
+            l.boxHeight = thC + twS;
+            if (angle <= 180) {
+                l.originX = twC;
+                l.originY = thC + twS;
+            } else if (angle <= 270) {
+                l.originX = twC + thS;
+                l.originY = thC;
+            } else {
+                l.originX = thS;
+            }
+        }
+    }
+    if (style_ == TOrbCoolLabelStyle::aclHighLight) raiseMargins(l, highLightPosition_, highLightOffset_);
+    if (style_ == TOrbCoolLabelStyle::aclOutLine) {
+        l.left = std::max(l.left, outLineWidth_);
+        l.top = std::max(l.top, outLineWidth_);
+        l.right = std::max(l.right, outLineWidth_);
+        l.bottom = std::max(l.bottom, outLineWidth_);
+    }
+    raiseMargins(l, shadowPosition_, shadowOffset_);
+    l.originX += l.left;
+    l.originY += l.top;
+    return l;
+}
+
+void CoolTextControl::fitTo(const CoolTextLayout& l) {
+    if (!autoSize_ || (width() == l.width() && height() == l.height())) return;
+    setBounds(left(), top(), l.width(), l.height());
+}
+
+std::vector<EffectCopy> CoolTextControl::effectCopies(const SystemColorLookup& systemColor) const {
+    std::vector<EffectCopy> copies;
+    const int32_t d = shadowOffset_;
+    if (d > 0) {
+        const Rgb shadow = resolveColor(shadowColor_, systemColor);
+        if (shadowStyle_ == TOrbCoolLabelShadowStyle::acsNormal) {
+            copies.push_back(copyAt(shadowPosition_, d, shadow));
+        } else {
+            // Farthest first, so nearer copies cover it; soft copies fade toward
+            // white with distance.
+            for (int32_t k = d; k >= 1; --k) {
+                const Rgb color = shadowStyle_ == TOrbCoolLabelShadowStyle::acsSoft
+                                      ? BlendColor(shadow, 0x00FFFFFF, k - 1, d)
+                                      : shadow;
+                copies.push_back(copyAt(shadowPosition_, k, color));
+            }
+        }
+    }
+    if (style_ == TOrbCoolLabelStyle::aclHighLight && highLightOffset_ > 0)
+        copies.push_back(copyAt(highLightPosition_, highLightOffset_, resolveColor(highLightColor_, systemColor)));
+    if (style_ == TOrbCoolLabelStyle::aclOutLine) {
+        const int32_t w = outLineWidth_;
+        const Rgb outline = resolveColor(outLineColor_, systemColor);
+        for (int32_t dx = -w; dx <= w; ++dx)
+            for (int32_t dy = -w; dy <= w; ++dy) copies.push_back({dx, dy, outline});
+    }
+    return copies;
+}
+
+bool CoolTextControl::filledGlyphs() const {
+    return fillStyle_ == TOrbFillStyle::afsGradient || (fillStyle_ == TOrbFillStyle::afsGlyph && !glyph.empty());
+}
+
 TOrbCoolLabel::TOrbCoolLabel(Component* owner) : CoolTextControl(owner, kLabelInitial) {
     font().name = "Times New Roman";
     font().setSize(20);
@@ -71,6 +181,12 @@ void TOrbCoolLabel::setAngle(int32_t degrees) {
     degrees %= 360;
     if (degrees < 0) degrees += 360;
     store(angle_, degrees, true);
+}
+
+void TOrbCoolLabel::mouseDown(MouseButton button, const MouseState& state, int32_t x, int32_t y) {
+    CoolTextControl::mouseDown(button, state, x, y);
+    if (button != MouseButton::Left || !wmHandle) return;
+    if (auto* form = dynamic_cast<TOrbForm*>(parent())) form->dragWindow();
 }
 
 TOrbCoolText::TOrbCoolText(Component* owner) : CoolTextControl(owner, kTextInitial) {

@@ -5,10 +5,13 @@
 // inside the control. Both can carry an action, but neither changes its look
 // under the mouse.
 #include <cstdint>
+#include <vector>
 
 #include "actions/OrbStaticActionControl.h"
 #include "core/Picture.h"
+#include "graphics/OrbGradFill.h"
 #include "graphics/OrbTypes.h"
+#include "graphics/PixelRoutines.h"
 
 namespace orb {
 
@@ -17,6 +20,23 @@ enum class TOrbCoolLabelStyle : int32_t { aclNormal, aclHighLight, aclOutLine };
 
 const EnumType& coolLabelShadowStyleType();
 const EnumType& coolLabelStyleType();
+
+// Where the text goes in the control, for a caption that measures tw x th
+// before any turn.
+struct CoolTextLayout {
+    int32_t boxWidth = 0, boxHeight = 0;               // the text's box, turned
+    int32_t left = 0, top = 0, right = 0, bottom = 0;  // room the effects take beside it
+    int32_t originX = 0, originY = 0;                  // the unturned text's top-left corner
+    int32_t width() const { return boxWidth + left + right; }
+    int32_t height() const { return boxHeight + top + bottom; }
+};
+
+// One copy of the caption drawn under the fill, offset from the text's origin.
+struct EffectCopy {
+    int32_t dx = 0, dy = 0;
+    Rgb color = 0;
+    bool operator==(const EffectCopy&) const = default;
+};
 
 // What the label and the text share. A setter ignores its current value and
 // repaints only when the property shows in the present look: gradient settings
@@ -61,6 +81,16 @@ public:
 
     // The picture of afsGlyph.
     Picture glyph;
+
+    // The counter-clockwise turn of the text in degrees; only the label turns.
+    virtual int32_t textAngle() const { return 0; }
+    CoolTextLayout layout(int32_t textWidth, int32_t textHeight) const;
+    // With AutoSize the control takes the size of the text and its effects.
+    void fitTo(const CoolTextLayout& layout);
+    // The shadow, highlight and outline copies in the order they are drawn.
+    std::vector<EffectCopy> effectCopies(const SystemColorLookup& systemColor) const;
+    // Whether the glyphs are filled by a gradient or picture rather than the font's colour.
+    bool filledGlyphs() const;
 
     // Where a new label and a new text differ.
     struct Initial {
@@ -108,6 +138,10 @@ public:
 
     int32_t angle() const { return angle_; }
     void setAngle(int32_t degrees);  // kept in 0..359
+    int32_t textAngle() const override { return angle_; }
+
+    // With WMHandle on the main window, the left button drags the window.
+    void mouseDown(MouseButton button, const MouseState& state, int32_t x, int32_t y) override;
 
     bool wmHandle = false;
 

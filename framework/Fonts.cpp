@@ -1,12 +1,15 @@
 #include "framework/Fonts.h"
 
 #include <cwchar>
+#include <string_view>
 
 #include "core/Text.h"
 
 namespace orb {
 
-GdiObject createFont(const Font& font) {
+namespace {
+
+LOGFONTW logFontOf(const Font& font) {
     LOGFONTW lf{};
     lf.lfHeight = font.height;
     lf.lfWeight = (font.style & 1u) ? FW_BOLD : FW_NORMAL;
@@ -23,6 +26,23 @@ GdiObject createFont(const Font& font) {
                                                               : DEFAULT_PITCH);
     std::wstring face = ansiCodePage().toWide(font.name);
     wcsncpy(lf.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    return lf;
+}
+
+}  // namespace
+
+GdiObject createFont(const Font& font) {
+    LOGFONTW lf = logFontOf(font);
+    return GdiObject(CreateFontIndirectW(&lf));
+}
+
+GdiObject createTurnedFont(const Font& font, int escapementTenths) {
+    LOGFONTW lf = logFontOf(font);
+    lf.lfEscapement = escapementTenths;
+    lf.lfOrientation = 0;
+    lf.lfOutPrecision = OUT_TT_PRECIS;
+    // "Default" names no face the system can turn.
+    if (std::wstring_view(lf.lfFaceName) == L"Default") wcsncpy(lf.lfFaceName, L"MS Sans Serif", LF_FACESIZE - 1);
     return GdiObject(CreateFontIndirectW(&lf));
 }
 

@@ -45,6 +45,11 @@ public:
         GdiFlush();
         for (int i = 0; i < width_ * height_; ++i) pixels_[i] = rrggbb & 0xFFFFFF;
     }
+    // Rows of 0x00RRGGBB pixels, top-down, once GDI has finished drawing.
+    uint32_t* pixels() {
+        GdiFlush();
+        return pixels_;
+    }
     void set(int x, int y, uint32_t rrggbb) { pixels_[y * width_ + x] = rrggbb; }
     uint32_t rgbAt(int x, int y) const {  // 0x00RRGGBB
         GdiFlush();

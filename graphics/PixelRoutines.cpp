@@ -71,6 +71,16 @@ void blendRow(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int wei
     }
 }
 
+void maskedBlendRow(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t m = mask[i];
+        if ((m & 0xFFFFFF) == 0) continue;  // most of a text mask
+        // Luminance weights summing to 256: white is exactly 255.
+        const uint32_t a = ((m & 0xFF) * 29 + ((m >> 8) & 0xFF) * 150 + ((m >> 16) & 0xFF) * 77) >> 8;
+        blendRow(&over[i], &row[i], &row[i], 1, static_cast<int>(a));
+    }
+}
+
 std::vector<IntRect> opaqueRuns(int width, int height, const Rgb* pixels, Rgb key, int tolerance) {
     std::vector<IntRect> runs;
     auto transparent = [&](Rgb p) {

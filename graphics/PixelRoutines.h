@@ -28,6 +28,11 @@ void blendRow(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int wei
 
 // Rows of pixels (top-down, 0x00BBGGRR) outside [key, key + tolerance] in at
 // least one channel, as one-pixel-high rectangles of the longest runs.
+// Blends over onto the row in place, each pixel weighted by the luminance of
+// its mask pixel (0x00RRGGBB, as a DIB holds it): white gives over, black
+// keeps the row.
+void maskedBlendRow(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count);
+
 std::vector<IntRect> opaqueRuns(int width, int height, const Rgb* pixels, Rgb key, int tolerance);
 
 // A surface the strokes read and write pixel by pixel.

@@ -6,6 +6,7 @@
 
 #include "FakeActionSystem.h"
 #include "TestSupport.h"
+#include "controls/OrbCoolLabel.h"
 #include "controls/OrbImage.h"
 #include "core/Picture.h"
 #include "fixtures/pictures/PictureFiles.h"
@@ -100,7 +101,21 @@ TEST(Image, AGifBringsItsOwnTransparency) {
     EXPECT_TRUE(image.transparent());
 }
 
-TEST(Image, AsAHandleItDragsTheMainWindowUnlessFullScreen) {
+// The image and the cool label share the handle behaviour.
+TEST(Image, AsAHandleAnImageOrCoolLabelDragsTheMainWindowUnlessFullScreen) {
+    using Maker = TOrbActionControl& (*)(TOrbForm&, bool wmHandle);
+    const Maker makers[] = {
+        [](TOrbForm& form, bool wmHandle) -> TOrbActionControl& {
+            auto& image = static_cast<TOrbImage&>(form.insertComponent(std::make_unique<TOrbImage>(&form)));
+            image.wmHandle = wmHandle;
+            return image;
+        },
+        [](TOrbForm& form, bool wmHandle) -> TOrbActionControl& {
+            auto& label = static_cast<TOrbCoolLabel&>(form.insertComponent(std::make_unique<TOrbCoolLabel>(&form)));
+            label.wmHandle = wmHandle;
+            return label;
+        },
+    };
     struct Case {
         bool wmHandle;
         MouseButton button;
@@ -114,17 +129,17 @@ TEST(Image, AsAHandleItDragsTheMainWindowUnlessFullScreen) {
         {true, MouseButton::Right, TOrbWindowStyle::awsNormal, false},
         {false, MouseButton::Left, TOrbWindowStyle::awsNormal, false},
     };
-    for (const Case& c : cases) {
-        auto form = orbtest::newMainWindow();
-        orbtest::FakeActionSystem system{*form};
-        form->setEffects(&system);
-        form->setWindowStyle(c.style);
-        auto& image = static_cast<TOrbImage&>(form->insertComponent(std::make_unique<TOrbImage>(form.get())));
-        image.setParent(form.get());
-        image.wmHandle = c.wmHandle;
-        image.mouseDown(c.button, MouseState{}, 5, 5);
-        const bool dragged = std::find(system.log.begin(), system.log.end(), L"drag") != system.log.end();
-        EXPECT_EQ(dragged, c.drags) << c.wmHandle << int(c.button) << int(c.style);
-        form->setEffects(nullptr);
-    }
+    for (Maker make : makers)
+        for (const Case& c : cases) {
+            auto form = orbtest::newMainWindow();
+            orbtest::FakeActionSystem system{*form};
+            form->setEffects(&system);
+            form->setWindowStyle(c.style);
+            TOrbActionControl& control = make(*form, c.wmHandle);
+            control.setParent(form.get());
+            control.mouseDown(c.button, MouseState{}, 5, 5);
+            const bool dragged = std::find(system.log.begin(), system.log.end(), L"drag") != system.log.end();
+            EXPECT_EQ(dragged, c.drags) << control.classInfo().name << c.wmHandle << int(c.button) << int(c.style);
+            form->setEffects(nullptr);
+        }
 }
