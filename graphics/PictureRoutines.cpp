@@ -1,5 +1,6 @@
 #include "graphics/PictureRoutines.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -76,6 +77,38 @@ Bitmap32 PictureToRGBA(const Graphic& graphic) {
     return image;
 }
 
+bool AlphaPngToImage(const Graphic& graphic, Bitmap32& image) {
+    if (graphic.classInfo().name != "TPNGObject") return false;
+    // The colour type sits in the header chunk right after the signature: 4
+    // is grey with alpha, 6 colour with alpha.
+    const std::vector<uint8_t>& bytes = graphic.fileBytes();
+    constexpr size_t kColourTypeAt = 8 + 8 + 9;
+    if (bytes.size() <= kColourTypeAt || (bytes[kColourTypeAt] != 4 && bytes[kColourTypeAt] != 6)) return false;
+    DecodedPicture d = decodeGraphic(graphic);
+    if (!d.ok()) return false;
+    const Bitmap32& decoded = d.frames.front().image;
+    const bool partial = std::any_of(decoded.pixels().begin(), decoded.pixels().end(),
+                                     [](uint32_t p) { return alphaOf(p) != 0 && alphaOf(p) != 255; });
+    if (!partial) return false;
+    image = decoded;
+    return true;
+}
+
+std::vector<IntRect> visibleRuns(const Bitmap32& image) {
+    std::vector<IntRect> runs;
+    for (int y = 0; y < image.height(); ++y) {
+        const uint32_t* row = image.row(y);
+        int x = 0;
+        while (x < image.width()) {
+            while (x < image.width() && alphaOf(row[x]) == 0) ++x;
+            int start = x;
+            while (x < image.width() && alphaOf(row[x]) != 0) ++x;
+            if (x > start) runs.push_back({start, y, x, y + 1});
+        }
+    }
+    return runs;
+}
+
 std::vector<IntRect> pictureRegionRuns(const Graphic& graphic) {
     DecodedPicture d = decodeGraphic(graphic);
     if (!d.ok()) return {};
@@ -87,21 +120,8 @@ std::vector<IntRect> pictureRegionRuns(const Graphic& graphic) {
                 keyedByAlpha = true;
                 break;
             }
-    if (keyedByAlpha) {
-        // The decoder already turned the transparent colour into alpha 0.
-        std::vector<IntRect> runs;
-        for (int y = 0; y < image.height(); ++y) {
-            const uint32_t* row = image.row(y);
-            int x = 0;
-            while (x < image.width()) {
-                while (x < image.width() && alphaOf(row[x]) == 0) ++x;
-                int start = x;
-                while (x < image.width() && alphaOf(row[x]) != 0) ++x;
-                if (x > start) runs.push_back({start, y, x, y + 1});
-            }
-        }
-        return runs;
-    }
+    // The decoder already turned the transparent colour into alpha 0.
+    if (keyedByAlpha) return visibleRuns(image);
     std::vector<Rgb> pixels(image.pixels().size());
     for (size_t i = 0; i < pixels.size(); ++i) {
         uint32_t p = image.pixels()[i];

@@ -23,6 +23,14 @@ bool IsAlphaPng(const Picture& picture);        // partial transparency only
 // every other kind opaque. Empty when the graphic is empty or not decodable here.
 Bitmap32 PictureToRGBA(const Graphic& graphic);
 
+// The picture as it shows on a per-pixel-alpha window: only a PNG with an
+// alpha channel (grey or colour with alpha) and partial transparency gives
+// one, straight alpha, colours as stored. False leaves image alone.
+bool AlphaPngToImage(const Graphic& graphic, Bitmap32& image);
+
+// The runs of pixels of an image that are not fully transparent.
+std::vector<IntRect> visibleRuns(const Bitmap32& image);
+
 // The opaque runs of a picture for a window region: transparent pixels of a GIF
 // or PNG, or else every pixel of the top-left pixel's colour, are left out.
 std::vector<IntRect> pictureRegionRuns(const Graphic& graphic);

@@ -25,6 +25,8 @@ ASSEMBLY = {
     "app/win/MainWindow.h", "app/win/MainWindow.cpp",
     "app/win/WinActionSystem.h", "app/win/WinActionSystem.cpp",
     "app/win/Administrator.h", "app/win/Administrator.cpp",
+    # The splash shows its picture through the image control.
+    "app/win/OrbSplash.h", "app/win/OrbSplash.cpp",
 }
 # Folders that hold the platform-free and the Windows code of a module side by side.
 MODULES = ["core", "audio", "graphics", "project", "app", "actions", "controls", "hosts", "media", "tools"]

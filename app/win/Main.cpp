@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 #include "actions/ActionDispatch.h"
 #include "actions/OrbMacros.h"
@@ -17,6 +18,7 @@
 #include "app/win/Administrator.h"
 #include "app/win/FormBackground.h"
 #include "app/win/MainWindow.h"
+#include "app/win/OrbSplash.h"
 #include "app/win/ProjectFonts.h"
 #include "app/win/WinActionSystem.h"
 #include "controls/win/DrawnPeers.h"
@@ -107,10 +109,22 @@ void applyIcons(Startup& s) {
     ExitProcess(0);
 }
 
+// A splash or end screen; it is decoration, so nothing it meets stops the program.
+void showScreen(const std::optional<SplashScreen>& screen) {
+    if (!screen) return;
+    // A fading screen captures what lies behind it: the screen must have settled.
+    if (screen->fade) Sleep(50);
+    try {
+        ShowSplashScreen(*screen);
+    } catch (...) {
+    }
+}
+
 // Runs when the main window closes, before the loop ends.
 bool OnProgramTerminate(Startup& s) {
     s.fonts.unload();
     if (s.window) ShowWindow(s.window->hwnd(), SW_HIDE);
+    if (s.form) showScreen(ClosingScreen(*s.form));
     ReleaseRunMutex();
     return true;
 }
@@ -170,6 +184,7 @@ int runMenu(MediaRuntime& media) {
         form.setTop(centredOrigin(GetSystemMetrics(SM_CYSCREEN), form.height()));
     }
     StartBackgroundMusic(form, *s.window);
+    showScreen(StartupSplash(form));
 
     if (!form.launchApp.empty()) {
         LaunchProgram(form, form.launchApp, form.launchParam, form.launchWinMode, form.launchWait && !form.launchOnly);

@@ -142,3 +142,47 @@ TEST(PictureRoutines, PictureToRgbaKeepsAlphaOnlyWherePngOrGifGiveIt) {
     auto bmp = loaded(files, "plain.bmp", encode({kRed}, 1, 1, "bmp"));
     EXPECT_EQ(PictureToRGBA(*bmp->graphic()).pixel(0, 0), kRed);
 }
+
+TEST(PictureRoutines, OnlyASoftEdgedPngWithAnAlphaChannelBecomesALayeredImage) {
+    Files files;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool layered;
+    };
+    std::vector<uint8_t> rgb;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* o = static_cast<std::vector<uint8_t>*>(ctx);
+            o->insert(o->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &rgb, 2, 1, 3, std::vector<uint8_t>{255, 0, 0, 255, 255, 255}.data(), 6);
+    const Case cases[] = {
+        {"soft.png", encode({kHalf, kRed}, 2, 1, "png"), true},
+        {"holes.png", encode({kClear, kRed}, 2, 1, "png"), false},  // a region does for hard edges
+        {"colour.png", rgb, false},                                 // no alpha channel at all
+        {"plain.bmp", encode({kHalf, kRed}, 2, 1, "bmp"), false},
+    };
+    for (const Case& c : cases) {
+        auto p = loaded(files, c.name, c.bytes);
+        Bitmap32 image = Bitmap32::create(1, 1, 0x12345678);
+        EXPECT_EQ(AlphaPngToImage(*p->graphic(), image), c.layered) << c.name;
+        if (!c.layered) {
+            EXPECT_EQ(image.width(), 1) << c.name << ": left alone";
+            continue;
+        }
+        // Straight alpha: the colour stays as stored beside its alpha.
+        ASSERT_EQ(image.width(), 2);
+        EXPECT_EQ(image.pixel(0, 0), kHalf);
+        EXPECT_EQ(image.pixel(1, 0), kRed);
+    }
+}
+
+TEST(PictureRoutines, VisibleRunsLeaveOutOnlyFullyTransparentPixels) {
+    Bitmap32 image = Bitmap32::create(4, 2, kClear);
+    image.setPixel(1, 0, kRed);
+    image.setPixel(2, 0, 0x01000000);  // nearly clear still shows
+    image.setPixel(0, 1, kWhite);
+    image.setPixel(3, 1, kHalf);
+    EXPECT_EQ(visibleRuns(image), (std::vector<IntRect>{{1, 0, 3, 1}, {0, 1, 1, 2}, {3, 1, 4, 2}}));
+}
