@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (no sanitizers) and runs them: gradient
 # fills, blending, project reading and audio decoding natively, then painting
-# through the real window system, the 64-bit build under wine.
+# through the real window system and the start of a menu with a splash, the
+# 64-bit build under wine.
 # Arguments go to the native benchmarks (for example --benchmark_filter=Blend).
 # ORB_BUILD_ROOT (default "build") is where it builds.
 set -euo pipefail
@@ -22,3 +23,6 @@ orb_display
 trap orb_display_stop EXIT
 orb_wine_prefix
 (cd /tmp && "$WINE" "$out/win64/paint_bench.exe")
+ORB_BUILD_ROOT="$out" bash scripts/build.sh native:orbproj win64:menuhost,wininspect >/dev/null
+orb_wine_server
+python3 bench/win/splash_timeline.py "$out/native" "$out/win64"

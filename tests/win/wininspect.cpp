@@ -16,6 +16,11 @@
 //   wininspect --list                         class=CLASS caption=CAPTION of each visible top-level window
 //   wininspect --clipboard                    bitmap=W,H of a bitmap on the clipboard, or bitmap=0
 //   wininspect --clear-clipboard              empties the clipboard
+//   wininspect --timeline TIMEOUT_MS CLASS[,CLASS...] PROGRAM [ARG...]
+//                                             starts the program and prints "CLASS shown=MS" and
+//                                             "CLASS gone=MS" as windows of each class come and go,
+//                                             in milliseconds since the start; closes the last
+//                                             class's window once it shows and ends with the program
 // Prints lines of key=value pairs; exits 1 when no visible window appears in time.
 #include <windows.h>
 
@@ -124,7 +129,57 @@ int printClipboard() {
 
 }  // namespace
 
+bool anyVisible(const std::wstring& cls) {
+    for (HWND h = FindWindowExW(nullptr, nullptr, cls.c_str(), nullptr); h;
+         h = FindWindowExW(nullptr, h, cls.c_str(), nullptr))
+        if (IsWindowVisible(h)) return true;
+    return false;
+}
+
+int timeline(DWORD timeoutMs, const std::wstring& classList, int argc, wchar_t** argv) {
+    std::vector<std::wstring> classes;
+    for (size_t start = 0; start <= classList.size();) {
+        size_t comma = classList.find(L',', start);
+        if (comma == std::wstring::npos) comma = classList.size();
+        classes.push_back(classList.substr(start, comma - start));
+        start = comma + 1;
+    }
+    std::wstring commandLine;
+    for (int i = 0; i < argc; ++i) commandLine += (i ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
+    STARTUPINFOW si{sizeof si};
+    PROCESS_INFORMATION pi{};
+    LARGE_INTEGER frequency, started, now;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&started);
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return 1;
+    std::vector<bool> shown(classes.size(), false);
+    bool closed = false;
+    for (;;) {
+        QueryPerformanceCounter(&now);
+        const auto ms = static_cast<long long>((now.QuadPart - started.QuadPart) * 1000 / frequency.QuadPart);
+        for (size_t i = 0; i < classes.size(); ++i) {
+            const bool visible = anyVisible(classes[i]);
+            if (visible == shown[i]) continue;
+            shown[i] = visible;
+            std::printf("%s %s=%lld\n", utf8(classes[i]).c_str(), visible ? "shown" : "gone", ms);
+            std::fflush(stdout);
+        }
+        if (shown.back() && !closed) {
+            Sleep(500);
+            PostMessageW(FindWindowW(classes.back().c_str(), nullptr), WM_CLOSE, 0, 0);
+            closed = true;
+        }
+        if (WaitForSingleObject(pi.hProcess, 2) == WAIT_OBJECT_0 || static_cast<DWORD>(ms) > timeoutMs) break;
+    }
+    TerminateProcess(pi.hProcess, 0);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
+    if (argc >= 5 && std::wstring(argv[1]) == L"--timeline")
+        return timeline(static_cast<DWORD>(_wtoi(argv[2])), argv[3], argc - 4, argv + 4);
     if (argc >= 3 && std::wstring(argv[1]) == L"--close") {
         HWND h = waitForWindow(argv[2], 10000);
         if (!h) return 1;
