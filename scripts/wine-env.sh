@@ -48,6 +48,15 @@ orb_wine_prefix() {
     # wineboot returns before the registry is written out.
     timeout 60 "$WINESERVER" -w || true
   fi
+  # Our own virtual display has no window manager, and wine would wait two
+  # seconds for one each time an active window hides: there wine places the
+  # windows itself. On a display of the user's, the desktop's manager does.
+  local managed=Y
+  [ -n "$ORB_XVFB_PID" ] && managed=N
+  if ! grep -q "\"Managed\"=\"$managed\"" "$WINEPREFIX/user.reg" 2>/dev/null; then
+    timeout 60 "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1 || true
+    timeout 60 "$WINESERVER" -w 2>/dev/null || true
+  fi
 }
 
 # One persistent server for a run: programs started while a lingering server
