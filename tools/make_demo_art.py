@@ -3,7 +3,9 @@
 or with --shape the outline and face of the shaped demo window: a 420 x 260
 rounded panel whose magenta surroundings the window leaves out; with --emblem
 a 96 x 96 disc with soft edges (PNG with alpha); with --spinner a 48 x 48
-animated GIF of ten frames, 100 ms each, a lit dot going round a ring."""
+animated GIF of ten frames, 100 ms each, a lit dot going round a ring; with
+--splash a 360 x 220 rounded panel with soft edges (PNG with alpha) for the
+splash and end screen."""
 import math
 import struct
 import sys
@@ -90,6 +92,33 @@ def gif_frames(width, height, palette, frames, delay_cs, transparent=0, delays_c
     return out + b"\x3b"
 
 
+SPLASH_W, SPLASH_H, SPLASH_R = 360, 220, 40
+
+
+def splash(x, y):
+    # A rounded panel whose edge fades out over two pixels, a golden rim, a
+    # night-blue face with a ring of dots around a lit disc.
+    cx = min(max(x, SPLASH_R), SPLASH_W - 1 - SPLASH_R)
+    cy = min(max(y, SPLASH_R), SPLASH_H - 1 - SPLASH_R)
+    outside = math.hypot(x - cx, y - cy) - (SPLASH_R - 2)
+    coverage = max(0.0, min(1.0, 1 - outside / 2))
+    if coverage == 0:
+        return (0, 0, 0, 0)
+    alpha = int(255 * coverage)
+    if outside > -5:
+        return (250, 210, 90, alpha)
+    d = math.hypot(x - SPLASH_W / 2, y - SPLASH_H / 2)
+    for dot in range(12):
+        angle = 2 * math.pi * dot / 12
+        if math.hypot(SPLASH_W / 2 + 70 * math.cos(angle) - x, SPLASH_H / 2 + 70 * math.sin(angle) - y) < 7:
+            return (250, 210, 90, alpha)
+    if d < 40:
+        light = 1 - d / 40
+        return (int(150 + 100 * light), int(170 + 80 * light), int(210 + 40 * light), alpha)
+    t = y / SPLASH_H
+    return (int(20 + 30 * t), int(40 + 50 * t), int(100 + 80 * t), alpha)
+
+
 def spinner():
     palette = [(255, 0, 255), (40, 60, 110), (250, 210, 90), (255, 250, 230)]
     frames = []
@@ -117,6 +146,9 @@ if __name__ == "__main__":
     elif sys.argv[1] == "--emblem":
         with open(sys.argv[2], "wb") as f:
             f.write(png(96, 96, emblem, alpha=True))
+    elif sys.argv[1] == "--splash":
+        with open(sys.argv[2], "wb") as f:
+            f.write(png(SPLASH_W, SPLASH_H, splash, alpha=True))
     elif sys.argv[1] == "--spinner":
         with open(sys.argv[2], "wb") as f:
             f.write(spinner())
