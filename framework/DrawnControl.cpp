@@ -47,9 +47,11 @@ void paintOneInto(Control& control, HDC dc) {
 GraphicPeer::GraphicPeer(Control& control, HWND parentWindow) : control_(control), parent_(parentWindow) { remember(); }
 
 void GraphicPeer::changed(ControlChange) {
-    InvalidateRect(parent_, &last_, FALSE);
+    const RECT before = last_;
+    InvalidateRect(parent_, &before, FALSE);
     remember();
-    InvalidateRect(parent_, &last_, FALSE);
+    // Most changes leave the control where it was: one call to the window system, not two.
+    if (!EqualRect(&before, &last_)) InvalidateRect(parent_, &last_, FALSE);
 }
 
 void GraphicPeer::remember() { last_ = boundsOf(control_); }
@@ -84,12 +86,12 @@ void paintDrawnChildren(const WinControl& parent, HDC dc) {
         explicit Scope(Composition* c) : outer(std::exchange(t_composition, c)) {}
         ~Scope() { t_composition = outer; }
     } scope(&composition);
-    // Children outside the part being painted cost nothing.
-    RECT clip;
-    const bool clipped = GetClipBox(dc, &clip) != ERROR;
+    // Children outside the part being painted cost nothing: the clip region
+    // may be a few rectangles far apart, not one around them.
     for (Control* child : parent.controls()) {
         if (!isDrawnAndShowing(child)) continue;
-        if (clipped && !meets(boundsOf(*child), clip)) continue;
+        const RECT bounds = boundsOf(*child);
+        if (!RectVisible(dc, &bounds)) continue;
         composition.current = child;
         paintOneInto(*child, dc);
     }

@@ -12,6 +12,7 @@
 #include "controls/win/DrawnPeers.h"
 #include "framework/ControlPeers.h"
 #include "framework/FormWindow.h"
+#include "graphics/win/OrbGraphics.h"
 
 using namespace orb;
 
@@ -110,4 +111,39 @@ TEST(ControlPeers, ARepaintComposesOnlyTheControlsItsRectangleMeets) {
     EXPECT_EQ(peers["Near"]->paints, 2);
     EXPECT_EQ(peers["Overlapping"]->paints, 2);  // it lies over part of the repainted rectangle
     EXPECT_EQ(peers["Far"]->paints, 1);
+}
+
+TEST(ControlPeers, APageSwitchRepaintsOnlyTheControlsThatComeOrGo) {
+    // The control that stays lies between the two that change: inside the
+    // rectangle around them, outside what changed.
+    PagedForm p(
+        "object F: TfrmMain\n  ClientWidth = 300\n  ClientHeight = 100\n  AlwaysShowPageZero = True\n"
+        "  object Goes: TOrbImage\n    Left = 10\n    Top = 10\n    Width = 50\n    Height = 50\n    Tag = 1\n"
+        "    AutoSize = False\n  end\n"
+        "  object Stays: TOrbImage\n    Left = 120\n    Top = 10\n    Width = 50\n    Height = 50\n    Tag = 0\n"
+        "    AutoSize = False\n  end\n"
+        "  object Comes: TOrbImage\n    Left = 230\n    Top = 10\n    Width = 50\n    Height = 50\n    Tag = 2\n"
+        "    AutoSize = False\n  end\nend\n");
+    std::map<std::string, CountingPeer*> peers;
+    for (const char* name : {"Goes", "Stays", "Comes"}) {
+        auto& control = *dynamic_cast<Control*>(p.form.findComponent(name));
+        auto peer = std::make_unique<CountingPeer>(control, p.hwnd);
+        peers[name] = peer.get();
+        control.setPeer(std::move(peer));
+    }
+    p.form.setActivePage(1);
+    ShowWindow(p.hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(p.hwnd);
+    ASSERT_EQ(peers["Stays"]->paints, 1);
+
+    p.form.setActivePage(2);
+    RegionHandle changed(CreateRectRgn(0, 0, 0, 0));
+    GetUpdateRgn(p.hwnd, changed.get(), FALSE);
+    EXPECT_TRUE(PtInRegion(changed.get(), 30, 30)) << "where the first page's control was";
+    EXPECT_TRUE(PtInRegion(changed.get(), 250, 30)) << "where the second page's control is";
+    EXPECT_FALSE(PtInRegion(changed.get(), 140, 30)) << "the control on every page";
+    EXPECT_FALSE(PtInRegion(changed.get(), 100, 80)) << "the page between them";
+    UpdateWindow(p.hwnd);
+    EXPECT_EQ(peers["Comes"]->paints, 1);
+    EXPECT_EQ(peers["Stays"]->paints, 1) << "composed again though nothing of it changed";
 }
