@@ -36,19 +36,30 @@ TOrbImage::TOrbImage(Component* owner) : TOrbImageControl(owner) {
 
 TOrbImage::~TOrbImage() { pic.onChange = nullptr; }
 
+const DecodedPicture* TOrbImage::decoded() const {
+    if (!decodeTried_) {
+        decodeTried_ = true;
+        if (!pic.empty()) {
+            auto d = std::make_shared<DecodedPicture>(decodeGraphic(*pic.graphic()));
+            if (d->ok()) decoded_ = std::move(d);
+        }
+    }
+    return decoded_.get();
+}
+
 void TOrbImage::pictureChanged() {
     int w = 0, h = 0;
     decoded_.reset();
+    decodeTried_ = false;
     frame_ = 0;
     if (!pic.empty()) {
-        auto d = std::make_shared<DecodedPicture>(decodeGraphic(*pic.graphic()));
-        if (d->ok()) {
+        // A still picture's header gives its size; an animation's frames and
+        // transparency are wanted now.
+        const DecodedPicture* d = stillPictureSize(*pic.graphic(), w, h) ? nullptr : decoded();
+        // Broken data has no size; the control then keeps its own.
+        if (d) {
             w = d->width();
             h = d->height();
-            decoded_ = std::move(d);
-        } else if (!graphicSize(*pic.graphic(), w, h)) {
-            // Broken data has no size; the control then keeps its own.
-            w = h = 0;
         }
     }
     picWidth_ = w;

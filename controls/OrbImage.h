@@ -67,16 +67,20 @@ public:
     // The picture's size as decoded when it last changed; 0 x 0 when empty or not decodable here.
     int32_t pictureWidth() const { return picWidth_; }
     int32_t pictureHeight() const { return picHeight_; }
-    // The picture decoded when it last changed; null when empty or not decodable
-    // here (metafiles, which the system draws).
-    const DecodedPicture* decoded() const { return decoded_.get(); }
+    // The picture decoded; null when empty or not decodable here (metafiles,
+    // which the system draws). Decoded when first asked for, usually at the
+    // first paint: pictures on pages not shown yet cost nothing at start-up.
+    const DecodedPicture* decoded() const;
 
     // Where a picture of w x h goes inside the margin: stretched (keeping its
     // proportions or not), centred, or at the top-left.
     IntRect pictureRect(int w, int h) const;
 
     // An animated GIF: more than one frame.
-    bool animated() const { return decoded_ && decoded_->format == PictureFormat::Gif && decoded_->frames.size() > 1; }
+    bool animated() const {
+        const DecodedPicture* d = decoded();
+        return d && d->format == PictureFormat::Gif && d->frames.size() > 1;
+    }
     int frameIndex() const { return frame_; }
     // How long frame i shows: its own delay clamped to 50..10000 ms; 0 when
     // not animated or out of range.
@@ -101,7 +105,8 @@ private:
     bool transparent_ = false, showChessBoard_ = false;
     int32_t margin_ = 0;
     int32_t picWidth_ = 0, picHeight_ = 0;
-    std::shared_ptr<const DecodedPicture> decoded_;
+    mutable std::shared_ptr<const DecodedPicture> decoded_;
+    mutable bool decodeTried_ = false;
     int frame_ = 0;
 };
 

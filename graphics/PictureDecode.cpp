@@ -345,6 +345,13 @@ bool graphicSize(const Graphic& graphic, int& width, int& height) {
     return true;
 }
 
+bool stillPictureSize(const Graphic& graphic, int& width, int& height) {
+    const std::vector<uint8_t>& b = graphic.fileBytes();
+    const PictureFormat format = sniffPictureFormat(b);
+    if (format != PictureFormat::Bmp && format != PictureFormat::Png && format != PictureFormat::Jpeg) return false;
+    return stb::stillSize(b, Bitmap32::kMaxBytes, width, height);
+}
+
 bool metafileRecordsInside(Bytes b) {
     if (b.size() >= 44 && startsWith(b, " EMF", 40)) {
         // Enhanced: records of a 32-bit type and a 32-bit size in bytes, the

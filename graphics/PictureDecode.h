@@ -66,6 +66,9 @@ DecodedPicture decodeIconImage(std::span<const uint8_t> bytes, size_t index, con
 DecodedPicture decodeGraphic(const Graphic& graphic, const DecodeLimits& limits = {});
 // Width and height without keeping the pixels; false when not decodable here.
 bool graphicSize(const Graphic& graphic, int& width, int& height);
+// Width and height of a PNG, JPEG or BMP from its header alone, without
+// decoding; false for other kinds and for headers the decoder would refuse.
+bool stillPictureSize(const Graphic& graphic, int& width, int& height);
 
 // Whether a metafile (enhanced, or a Windows metafile with or without its
 // placeable header) may be handed to the system, which believes the sizes of

@@ -117,14 +117,22 @@ bool jpegHuffmanTablesFit(std::span<const uint8_t> b) {
 
 }  // namespace
 
-bool decodeStill(std::span<const uint8_t> bytes, uint64_t budget, Bitmap32& out) {
+bool stillSize(std::span<const uint8_t> bytes, uint64_t budget, int& width, int& height) {
     if (bytes.empty() || bytes.size() > INT_MAX) return false;
-    const int len = static_cast<int>(bytes.size());
     int w = 0, h = 0, comp = 0;
     if (!jpegHuffmanTablesFit(bytes)) return false;
-    // The header alone tells the size: refuse before anything is allocated.
-    if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &comp)) return false;
+    if (!stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &comp)) return false;
     if (!withinBudget(w, h, 1, budget) || !pngChunksFit(bytes)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool decodeStill(std::span<const uint8_t> bytes, uint64_t budget, Bitmap32& out) {
+    int w = 0, h = 0, comp = 0;
+    // The header alone tells the size: refuse before anything is allocated.
+    if (!stillSize(bytes, budget, w, h)) return false;
+    const int len = static_cast<int>(bytes.size());
     stbi_uc* rgba = stbi_load_from_memory(bytes.data(), len, &w, &h, &comp, 4);
     if (!rgba) return false;
     Bitmap32 image = Bitmap32::create(w, h);

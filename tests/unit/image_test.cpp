@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "AllocationProbe.h"
 #include "FakeActionSystem.h"
 #include "TestSupport.h"
 #include "controls/OrbCoolLabel.h"
@@ -142,4 +143,23 @@ TEST(Image, AsAHandleAnImageOrCoolLabelDragsTheMainWindowUnlessFullScreen) {
             EXPECT_EQ(dragged, c.drags) << control.classInfo().name << c.wmHandle << int(c.button) << int(c.style);
             form->setEffects(nullptr);
         }
+}
+
+TEST(Image, APictureIsSizedFromItsHeaderAndDecodedOnlyWhenFirstNeeded) {
+    auto graphic = GraphicRegistry::instance().create("TBitmap");
+    graphic->setFileBytes(bmpFile(1600, 1200, [](int x, int) { return x < 800 ? 0xFF0000u : 0x0000FFu; }));
+    TOrbImage image(nullptr);
+    size_t whileLoading = 0;
+    {
+        orbtest::LargestAllocation probe;
+        image.pic.setGraphic(std::move(graphic));
+        whileLoading = probe.bytes();
+    }
+    EXPECT_EQ(image.width(), 1600);  // AutoSize had the size without the pixels
+    EXPECT_EQ(image.height(), 1200);
+    EXPECT_LT(whileLoading, size_t{1600} * 1200 * 4) << "decoded while loading";
+    orbtest::LargestAllocation probe;
+    ASSERT_NE(image.decoded(), nullptr);
+    EXPECT_GE(probe.bytes(), size_t{1600} * 1200 * 4);
+    EXPECT_EQ(image.decoded()->frames[0].image.pixel(1000, 10), argb(255, 0, 0, 255));
 }
