@@ -4,6 +4,13 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+// The 32-bit build targets processors that may lack SSE2: only the functions
+// marked so use it, and only when the processor has it (see RowPath).
+#define ORB_GRAD_SSE2 __attribute__((target("sse2")))
+#endif
+
 namespace orb {
 
 RgbImage RgbImage::create(int width, int height, uint32_t fill) {
@@ -48,26 +55,19 @@ constexpr int d256(int v) { return v <= 255 ? 255 - v : v - 256; }
 constexpr int d181(int v) { return v <= 180 ? 180 - v : v - 181; }
 
 // Every radial style measures (dx, dy) with both in 0..180, so one table of
-// rounded distances serves them all; it never changes once made.
-class Radii {
-public:
-    Radii() : table_(table().data()) {}
-    int operator()(int dx, int dy) const { return table_[dx * 181 + dy]; }
-
-private:
-    static const std::vector<uint8_t>& table() {
-        static const std::vector<uint8_t> t = [] {
-            std::vector<uint8_t> r(181 * 181);
-            for (int x = 0; x <= 180; ++x)
-                for (int y = 0; y <= 180; ++y)
-                    r[static_cast<size_t>(x * 181 + y)] =
-                        static_cast<uint8_t>(std::lround(std::sqrt(static_cast<double>(x * x + y * y))));
-            return r;
-        }();
-        return t;
-    }
-    const uint8_t* table_;
-};
+// rounded distances serves them all; it never changes once made. Row dy
+// holds the distances of dx = 0..180 (the table is symmetric).
+const uint8_t* radiusRows() {
+    static const std::vector<uint8_t> table = [] {
+        std::vector<uint8_t> r(181 * 181);
+        for (int x = 0; x <= 180; ++x)
+            for (int y = 0; y <= 180; ++y)
+                r[static_cast<size_t>(x * 181 + y)] =
+                    static_cast<uint8_t>(std::lround(std::sqrt(static_cast<double>(x * x + y * y))));
+        return r;
+    }();
+    return table.data();
+}
 
 // idx(x, y) = max(across(x), down(y)): the bands and the nested rectangles.
 // Kept apart from other shapes because a row of it is a fixed edge row with
@@ -76,72 +76,62 @@ template <class Across, class Down>
 struct MaxOf {
     Across across;
     Down down;
-    int operator()(int x, int y) const { return std::max(across(x), down(y)); }
 };
 template <class A, class D>
 MaxOf(A, D) -> MaxOf<A, D>;
-template <class T>
-constexpr bool isMaxOf = false;
-template <class A, class D>
-constexpr bool isMaxOf<MaxOf<A, D>> = true;
 
 S known(S style) { return style >= S::agsLinearH && style <= S::agsButterfly ? style : S::agsLinearH; }
 
-// Calls paint with the style's idx(x, y), so the loops are compiled per style.
+// Calls paint with the style's MaxOf and answers true for the bands and
+// rectangles, so their loops are compiled per style; false for the others.
 template <class Paint>
-void withIndex(S style, Paint&& paint) {
+bool withMaxOf(S style, Paint&& paint) {
     constexpr auto none = [](int) { return 0; };
     constexpr auto same = [](int v) { return v; };
     constexpr auto fromMiddle = [](int v) { return d256(v); };
     constexpr auto fromFar = [](int v) { return 255 - v; };
     switch (known(style)) {
-        case S::agsLinearH: return paint(MaxOf{none, same});
-        case S::agsLinearV: return paint(MaxOf{same, none});
-        case S::agsReflectedH: return paint(MaxOf{none, fromMiddle});
-        case S::agsReflectedV: return paint(MaxOf{fromMiddle, none});
-        case S::agsRectangleC: return paint(MaxOf{fromMiddle, fromMiddle});
-        case S::agsRectangleL: return paint(MaxOf{same, fromMiddle});
-        case S::agsRectangleR: return paint(MaxOf{fromFar, fromMiddle});
-        case S::agsRectangleT: return paint(MaxOf{fromMiddle, same});
-        case S::agsRectangleB: return paint(MaxOf{fromMiddle, fromFar});
-        case S::agsRectangleLT: return paint(MaxOf{same, same});
-        case S::agsRectangleLB: return paint(MaxOf{same, fromFar});
-        case S::agsRectangleRT: return paint(MaxOf{fromFar, same});
-        case S::agsRectangleRB: return paint(MaxOf{fromFar, fromFar});
-        default: break;
-    }
-    const Radii r;
-    switch (known(style)) {
-        case S::agsRadialC: return paint([r](int x, int y) { return r(d181(x), d181(y)); });
-        case S::agsRadialL: return paint([r](int x, int y) { return r(x, d181(y)); });
-        case S::agsRadialR: return paint([r](int x, int y) { return r(180 - x, d181(y)); });
-        case S::agsRadialT: return paint([r](int x, int y) { return r(d181(x), y); });
-        case S::agsRadialB: return paint([r](int x, int y) { return r(d181(x), 180 - y); });
-        case S::agsRadialLT: return paint([r](int x, int y) { return r(x, y); });
-        case S::agsRadialLB: return paint([r](int x, int y) { return r(x, 180 - y); });
-        case S::agsRadialRT: return paint([r](int x, int y) { return r(180 - x, y); });
-        case S::agsRadialRB: return paint([r](int x, int y) { return r(180 - x, 180 - y); });
-        case S::agsDiagonalLF: return paint([](int x, int y) { return y - x + 127; });
-        case S::agsDiagonalLB: return paint([](int x, int y) { return x + y; });
-        case S::agsDiagonalRF: return paint([](int x, int y) { return std::abs(x - y); });
-        case S::agsDiagonalRB: return paint([](int x, int y) { return std::abs(x + y - 255); });
-        case S::agsArrowL: return paint([](int x, int y) { return y <= 127 ? 255 - (x + y) : y - x; });
-        case S::agsArrowR: return paint([](int x, int y) { return y <= 127 ? x - y + 127 : x + y - 128; });
-        case S::agsArrowU: return paint([](int x, int y) { return x <= 127 ? 255 - (x + y) : x - y; });
-        case S::agsArrowD: return paint([](int x, int y) { return x <= 127 ? y - x + 127 : x + y - 128; });
-        case S::agsDiamond:
-            return paint([](int x, int y) {
-                if (y <= 127) return x <= 127 ? 255 - (x + y) : x - y;
-                return x <= 127 ? y - x : x + y - 255;
-            });
-        case S::agsButterfly:
-            return paint([](int x, int y) {
-                if (y <= 127) return x <= 127 ? x - y + 128 : 383 - (x + y);
-                return x <= 127 ? x + y - 128 : y - x + 128;
-            });
-        default: break;  // the bands and rectangles, above
+        case S::agsLinearH: paint(MaxOf{none, same}); return true;
+        case S::agsLinearV: paint(MaxOf{same, none}); return true;
+        case S::agsReflectedH: paint(MaxOf{none, fromMiddle}); return true;
+        case S::agsReflectedV: paint(MaxOf{fromMiddle, none}); return true;
+        case S::agsRectangleC: paint(MaxOf{fromMiddle, fromMiddle}); return true;
+        case S::agsRectangleL: paint(MaxOf{same, fromMiddle}); return true;
+        case S::agsRectangleR: paint(MaxOf{fromFar, fromMiddle}); return true;
+        case S::agsRectangleT: paint(MaxOf{fromMiddle, same}); return true;
+        case S::agsRectangleB: paint(MaxOf{fromMiddle, fromFar}); return true;
+        case S::agsRectangleLT: paint(MaxOf{same, same}); return true;
+        case S::agsRectangleLB: paint(MaxOf{same, fromFar}); return true;
+        case S::agsRectangleRT: paint(MaxOf{fromFar, same}); return true;
+        case S::agsRectangleRB: paint(MaxOf{fromFar, fromFar}); return true;
+        default: return false;
     }
 }
+
+// Pattern coordinates along one axis of a part, as stretchSource gives them:
+// both of its cases are floor((a + b * i) / c), stepped here without a
+// division per pixel.
+class SourceSteps {
+public:
+    SourceSteps(int64_t from, int64_t dstLen, int srcLen) {
+        int64_t a = 0, b = 0, c = 1;
+        if (dstLen >= srcLen) {
+            a = (2 * from + 1) * srcLen, b = 2 * int64_t{srcLen}, c = 2 * dstLen;
+        } else if (dstLen != 1) {
+            a = 2 * from * (srcLen - 1) + (dstLen - 1), b = 2 * int64_t{srcLen - 1}, c = 2 * (dstLen - 1);
+        }
+        quotient_ = a / c, remainder_ = a % c, wholeStep_ = b / c, partStep_ = b % c, divisor_ = c;
+    }
+    int operator*() const { return static_cast<int>(quotient_); }
+    void next() {
+        quotient_ += wholeStep_;
+        remainder_ += partStep_;
+        if (remainder_ >= divisor_) ++quotient_, remainder_ -= divisor_;
+    }
+
+private:
+    int64_t quotient_, remainder_, wholeStep_, partStep_, divisor_;
+};
 
 // Where a part of the scaled image starts and how large it is; the part lies
 // inside the scaled size.
@@ -153,53 +143,96 @@ struct Part {
     ptrdiff_t outStride;
 };
 
-// Calls makeRow(row, patternRow) for each target row that shows a pattern row
-// the row above did not; growing repeats whole rows, and copying the one just
-// made is the cheap way to repeat it.
-template <class MakeRow>
-void forEachRow(const Part& p, MakeRow makeRow) {
-    const uint32_t* previous = nullptr;
-    int previousSource = -1;
-    for (int y = 0; y < p.height; ++y) {
+// Calls makeRow(row, patternRow) for each target row whose pattern row has a
+// row key not met before in the part; a row whose key was met is a copy of
+// the last row made or copied with it. Growing repeats whole rows and many
+// patterns mirror their upper half, so most rows are copies.
+template <class RowKey, class MakeRow>
+void forEachRow(const Part& p, int rowKeys, RowKey rowKey, MakeRow makeRow) {
+    std::vector<int> lastWith(static_cast<size_t>(rowKeys), -1);  // target row per key
+    const size_t rowBytes = static_cast<size_t>(p.width) * sizeof(uint32_t);
+    SourceSteps sy(p.fromY, p.dstHeight, p.pattern.height);
+    for (int y = 0; y < p.height; ++y, sy.next()) {
         uint32_t* row = p.out + static_cast<ptrdiff_t>(y) * p.outStride;
-        const int sy = stretchSource(p.fromY + y, p.dstHeight, p.pattern.height);
-        if (sy == previousSource)
-            std::memcpy(row, previous, static_cast<size_t>(p.width) * sizeof(uint32_t));
+        int& last = lastWith[static_cast<size_t>(rowKey(*sy))];
+        if (last >= 0)
+            std::memcpy(row, p.out + static_cast<ptrdiff_t>(last) * p.outStride, rowBytes);
         else
-            makeRow(row, sy);
-        previous = row;
-        previousSource = sy;
+            makeRow(row, *sy);
+        last = y;
     }
 }
 
-// The part of a pattern scaled, where pixel(x, y) gives the pattern's pixels.
-// Only the pattern pixels the part shows are asked for, each once: a small
-// control's gradient costs about its own size, a large one at most the
-// pattern's size plus the copying, and no pattern image needs to exist.
-template <class Pixel>
-void scalePart(Pixel pixel, const Part& p) {
-    // The pattern columns shown, in order, and which of them each target column shows.
-    std::vector<int> columns;
-    columns.reserve(static_cast<size_t>(std::min(p.width, p.pattern.width)));
-    std::vector<int> pick(static_cast<size_t>(p.width));
-    for (int x = 0; x < p.width; ++x) {
-        int s = stretchSource(p.fromX + x, p.dstWidth, p.pattern.width);
-        if (columns.empty() || columns.back() != s) columns.push_back(s);
-        pick[static_cast<size_t>(x)] = static_cast<int>(columns.size()) - 1;
-    }
-    const size_t shown = columns.size();
-    std::vector<uint32_t> sampled(shown);
-    const int width = p.width;  // a local: the row's stores might otherwise change an int
-    forEachRow(p, [&](uint32_t* row, int sy) {
-        if (shown == static_cast<size_t>(width)) {  // no column repeats
-            for (size_t i = 0; i < shown; ++i) row[i] = pixel(columns[i], sy);
-        } else if (shown == 1) {
-            std::fill_n(row, width, pixel(columns[0], sy));
-        } else {
-            for (size_t i = 0; i < shown; ++i) sampled[i] = pixel(columns[i], sy);
-            for (int x = 0; x < width; ++x) row[x] = sampled[static_cast<size_t>(pick[static_cast<size_t>(x)])];
+// A row of a pattern seen as a table of colours read through one key per
+// column: target columns that show the same key form runs, so a row can be
+// filled run by run with one colour each.
+class ColumnKeys {
+public:
+    template <class ColumnKey>
+    ColumnKeys(const Part& p, ColumnKey columnKey) : width_(p.width), keyOf_(static_cast<size_t>(p.width)) {
+        SourceSteps sx(p.fromX, p.dstWidth, p.pattern.width);
+        for (int x = 0; x < width_; ++x, sx.next()) {
+            const int key = columnKey(*sx);
+            keyOf_[static_cast<size_t>(x)] = key;
+            if (runs_.empty() || runs_.back().key != key) runs_.push_back({x, 0, key});
+            ++runs_.back().length;
         }
-    });
+        // Runs whose four-pixel stores, rounded up, stay inside the row.
+        while (storable_ < runs_.size()) {
+            const Run& r = runs_[storable_];
+            if (r.start + (r.length + 3) / 4 * 4 > width_) break;
+            ++storable_;
+        }
+    }
+
+    void fill(uint32_t* row, const uint32_t* colours, RowPath path) const {
+#ifdef ORB_GRAD_SSE2
+        // Below three pixels a run on average, reading each pixel's colour
+        // through its key is as fast as a store per run.
+        if (path == RowPath::sse2 && runs_.size() * 3 <= static_cast<size_t>(width_)) return fillRunsSse2(row, colours);
+#endif
+        (void)path;
+        const int* key = keyOf_.data();
+        for (int x = 0; x < width_; ++x) row[x] = colours[key[x]];
+    }
+
+private:
+    struct Run {
+        int start, length, key;
+    };
+
+#ifdef ORB_GRAD_SSE2
+    // Four pixels of the run's colour at a time; a store reaching past its run
+    // is overwritten by the runs after it, and the last runs, whose stores
+    // would leave the row, are filled pixel by pixel.
+    ORB_GRAD_SSE2 void fillRunsSse2(uint32_t* row, const uint32_t* colours) const {
+        for (size_t i = 0; i < storable_; ++i) {
+            const Run& r = runs_[i];
+            const __m128i colour = _mm_set1_epi32(static_cast<int>(colours[r.key]));
+            uint32_t* at = row + r.start;
+            for (int x = 0; x < r.length; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(at + x), colour);
+        }
+        for (size_t i = storable_; i < runs_.size(); ++i) {
+            const Run& r = runs_[i];
+            std::fill_n(row + r.start, r.length, colours[r.key]);
+        }
+    }
+#endif
+
+    int width_;
+    std::vector<int> keyOf_;  // per target column
+    std::vector<Run> runs_;
+    size_t storable_ = 0;
+};
+
+// The part of an image scaled, where the image's row sy is the colour table
+// colours(sy, scratch) read at columnKey(sx); rows of equal rowKey are equal.
+template <class ColumnKey, class RowKey, class Colours>
+void scaleTable(const Part& p, ColumnKey columnKey, int rowKeys, RowKey rowKey, int scratchSize, Colours colours,
+                RowPath path) {
+    const ColumnKeys keys(p, columnKey);
+    std::vector<uint32_t> scratch(static_cast<size_t>(scratchSize));
+    forEachRow(p, rowKeys, rowKey, [&](uint32_t* row, int sy) { keys.fill(row, colours(sy, scratch.data()), path); });
 }
 
 // The same for max(across(x), down(y)): each target column's across value
@@ -209,11 +242,12 @@ template <class Across, class Down>
 void scaleMaxOf(const MaxOf<Across, Down>& idx, const GradRamp& ramp, const Part& p) {
     std::vector<int> across(static_cast<size_t>(p.width));
     std::vector<uint32_t> edge(static_cast<size_t>(p.width));
-    for (size_t x = 0; x < across.size(); ++x) {
-        across[x] = idx.across(stretchSource(p.fromX + static_cast<int64_t>(x), p.dstWidth, p.pattern.width));
+    SourceSteps sx(p.fromX, p.dstWidth, p.pattern.width);
+    for (size_t x = 0; x < across.size(); ++x, sx.next()) {
+        across[x] = idx.across(*sx);
         edge[x] = ramp[static_cast<size_t>(across[x])];
     }
-    forEachRow(p, [&](uint32_t* row, int sy) {
+    forEachRow(p, 256, idx.down, [&](uint32_t* row, int sy) {
         const int down = idx.down(sy);
         const uint32_t inner = ramp[static_cast<size_t>(down)];
         const int* a = across.data();
@@ -224,6 +258,92 @@ void scaleMaxOf(const MaxOf<Across, Down>& idx, const GradRamp& ramp, const Part
             row[x] = a[x] >= down ? fromEdge : inner;
         }
     });
+}
+
+// The ramp read forward, backward (entry i is ramp[255 - i]) and both ways
+// from the end (entry i is ramp[|i - 255|]): every straight-band style's
+// pattern row is a stretch of one of them, or two stretches split at the
+// middle column.
+struct Ramps {
+    explicit Ramps(const GradRamp& ramp) : forward(ramp.data()) {
+        for (int i = 0; i < 256; ++i) backward[static_cast<size_t>(i)] = ramp[static_cast<size_t>(255 - i)];
+        for (int i = 0; i < 511; ++i) twoWay[static_cast<size_t>(i)] = ramp[static_cast<size_t>(std::abs(i - 255))];
+    }
+    const uint32_t* forward;
+    std::array<uint32_t, 256> backward;
+    std::array<uint32_t, 511> twoWay;
+};
+
+// A 256-column row whose colour k is left[leftFrom + k] for k < 128 and
+// right[rightFrom + k] from 128 on.
+const uint32_t* twoStretches(const uint32_t* left, int leftFrom, const uint32_t* right, int rightFrom,
+                             uint32_t* scratch) {
+    std::copy_n(left + leftFrom, 128, scratch);
+    std::copy_n(right + rightFrom + 128, 128, scratch + 128);
+    return scratch;
+}
+
+// Each pattern row of the radial, diagonal and chevron styles as a colour
+// table. The comments give each style's ramp index idx(x, y) of pattern pixel
+// (x, y); the radial ones are the rounded distance from the style's centre.
+void scaleRows(S style, const GradRamp& ramp, const Part& p, RowPath path) {
+    const Ramps r(ramp);
+    auto table = [&](auto columnKey, int rowKeys, auto rowKey, auto colours) {
+        scaleTable(p, columnKey, rowKeys, rowKey, 256, colours, path);
+    };
+    constexpr auto same = [](int v) { return v; };
+    constexpr auto fromMiddle = [](int v) { return d181(v); };
+    constexpr auto fromFar = [](int v) { return 180 - v; };
+    constexpr auto mirrored = [](int y) { return y <= 127 ? y : 255 - y; };  // the rows of a pattern 256 high
+    // A radial row: the rounded distances of the row dy, through the ramp.
+    auto radial = [&](auto columnKey, auto rowDistance) {
+        const uint8_t* radii = radiusRows();
+        table(columnKey, 181, rowDistance, [&, rowDistance](int sy, uint32_t* scratch) {
+            const uint8_t* distance = radii + rowDistance(sy) * 181;
+            for (int k = 0; k < 181; ++k) scratch[k] = ramp[distance[k]];
+            return static_cast<const uint32_t*>(scratch);
+        });
+    };
+    auto stretch = [&](const uint32_t* from, int rowKeys, auto rowKey, auto offset) {
+        table(same, rowKeys, rowKey, [=](int sy, uint32_t*) { return from + offset(sy); });
+    };
+    switch (known(style)) {
+        case S::agsRadialC: return radial(fromMiddle, fromMiddle);
+        case S::agsRadialL: return radial(same, fromMiddle);
+        case S::agsRadialR: return radial(fromFar, fromMiddle);
+        case S::agsRadialT: return radial(fromMiddle, same);
+        case S::agsRadialB: return radial(fromMiddle, fromFar);
+        case S::agsRadialLT: return radial(same, same);
+        case S::agsRadialLB: return radial(same, fromFar);
+        case S::agsRadialRT: return radial(fromFar, same);
+        case S::agsRadialRB: return radial(fromFar, fromFar);
+        // y - x + 127, x + y, |x - y|, |x + y - 255|
+        case S::agsDiagonalLF: return stretch(r.backward.data(), 129, same, [](int y) { return 128 - y; });
+        case S::agsDiagonalLB: return stretch(r.forward, 129, same, same);
+        case S::agsDiagonalRF: return stretch(r.twoWay.data(), 256, same, [](int y) { return 255 - y; });
+        case S::agsDiagonalRB: return stretch(r.twoWay.data(), 256, same, same);
+        // Upper half 255 - (x + y) and x - y + 127, the lower half their mirror.
+        case S::agsArrowL: return stretch(r.backward.data(), 256, mirrored, mirrored);
+        case S::agsArrowR: return stretch(r.forward, 256, mirrored, [=](int y) { return 127 - mirrored(y); });
+        case S::agsArrowU:  // left 255 - (x + y), right x - y
+            return table(same, 129, same, [&](int y, uint32_t* scratch) {
+                return twoStretches(r.backward.data(), y, r.forward, -y, scratch);
+            });
+        case S::agsArrowD:  // left y - x + 127, right x + y - 128
+            return table(same, 129, same, [&](int y, uint32_t* scratch) {
+                return twoStretches(r.backward.data(), 128 - y, r.forward, y - 128, scratch);
+            });
+        case S::agsDiamond:  // the upper half as agsArrowU, the lower half its mirror
+            return table(same, 256, mirrored, [&](int y, uint32_t* scratch) {
+                return twoStretches(r.backward.data(), mirrored(y), r.forward, -mirrored(y), scratch);
+            });
+        case S::agsButterfly:  // upper x - y + 128 and 383 - (x + y), lower x + y - 128 and y - x + 128
+            return table(same, 256, same, [&](int y, uint32_t* scratch) {
+                if (y <= 127) return twoStretches(r.forward, 128 - y, r.backward.data(), y - 128, scratch);
+                return twoStretches(r.forward, y - 128, r.backward.data(), 127 - y, scratch);
+            });
+        default: break;  // the bands and rectangles go through scaleMaxOf
+    }
 }
 
 }  // namespace
@@ -274,15 +394,16 @@ RgbImage makeGradPattern(TOrbGradFillStyle style, const GradRamp& ramp) {
 }
 
 void paintGradPart(TOrbGradFillStyle style, const GradRamp& ramp, int64_t dstWidth, int64_t dstHeight, int64_t fromX,
-                   int64_t fromY, int width, int height, uint32_t* out, ptrdiff_t outStride) {
+                   int64_t fromY, int width, int height, uint32_t* out, ptrdiff_t outStride, RowPath path) {
     if (width <= 0 || height <= 0) return;
+    if (!rowPathAvailable(path)) path = RowPath::plain;
     const Part part{gradPatternSize(style), dstWidth, dstHeight, fromX, fromY, width, height, out, outStride};
-    withIndex(style, [&](auto idx) {
-        if constexpr (isMaxOf<decltype(idx)>)
-            scaleMaxOf(idx, ramp, part);
-        else
-            scalePart([&](int x, int y) { return ramp[static_cast<size_t>(idx(x, y))]; }, part);
-    });
+    if (!withMaxOf(style, [&](auto idx) { scaleMaxOf(idx, ramp, part); })) scaleRows(style, ramp, part, path);
+}
+
+void paintGradPart(TOrbGradFillStyle style, const GradRamp& ramp, int64_t dstWidth, int64_t dstHeight, int64_t fromX,
+                   int64_t fromY, int width, int height, uint32_t* out, ptrdiff_t outStride) {
+    paintGradPart(style, ramp, dstWidth, dstHeight, fromX, fromY, width, height, out, outStride, fastestRowPath());
 }
 
 int stretchSource(int64_t dst, int64_t dstLen, int srcLen) {
@@ -295,16 +416,24 @@ int stretchSource(int64_t dst, int64_t dstLen, int srcLen) {
     return static_cast<int>((2 * dst * (srcLen - 1) + (dstLen - 1)) / (2 * (dstLen - 1)));
 }
 
-RgbImage stretchImage(const RgbImage& src, int width, int height) {
+RgbImage stretchImage(const RgbImage& src, int width, int height, RowPath path) {
     RgbImage out = RgbImage::create(width, height);
     if (out.pixels.empty() || src.pixels.empty()) return out;
-    scalePart([&](int x, int y) { return src.at(x, y); },
-              Part{{src.width, src.height}, width, height, 0, 0, width, height, out.pixels.data(), width});
+    if (!rowPathAvailable(path)) path = RowPath::plain;
+    const Part part{{src.width, src.height}, width, height, 0, 0, width, height, out.pixels.data(), width};
+    scaleTable(
+        part, [](int sx) { return sx; }, src.height, [](int sy) { return sy; }, 0,
+        [&](int sy, uint32_t*) { return src.pixels.data() + static_cast<size_t>(sy) * static_cast<size_t>(src.width); },
+        path);
     return out;
 }
 
+RgbImage stretchImage(const RgbImage& src, int width, int height) {
+    return stretchImage(src, width, height, fastestRowPath());
+}
+
 void gradFill(PixelTarget target, const GradRect& rect, Color beginColor, Color endColor, TOrbGradFillStyle style,
-              const SystemColorLookup& systemColor) {
+              const SystemColorLookup& systemColor, RowPath path) {
     // 64 bits: a rectangle spanning most of the int range is still a size.
     const int64_t width = int64_t{rect.right} - rect.left;
     const int64_t height = int64_t{rect.bottom} - rect.top;
@@ -315,7 +444,12 @@ void gradFill(PixelTarget target, const GradRect& rect, Color beginColor, Color 
 
     const GradRamp ramp = makeGradRamp(resolveColor(beginColor, systemColor), resolveColor(endColor, systemColor));
     paintGradPart(style, ramp, width, height, x0 - rect.left, y0 - rect.top, static_cast<int>(x1 - x0),
-                  static_cast<int>(y1 - y0), target.pixels + y0 * target.stride + x0, target.stride);
+                  static_cast<int>(y1 - y0), target.pixels + y0 * target.stride + x0, target.stride, path);
+}
+
+void gradFill(PixelTarget target, const GradRect& rect, Color beginColor, Color endColor, TOrbGradFillStyle style,
+              const SystemColorLookup& systemColor) {
+    gradFill(target, rect, beginColor, endColor, style, systemColor, fastestRowPath());
 }
 
 }  // namespace orb

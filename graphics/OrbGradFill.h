@@ -20,6 +20,7 @@
 
 #include "core/Identifiers.h"
 #include "graphics/OrbTypes.h"
+#include "graphics/PixelRoutines.h"
 
 namespace orb {
 
@@ -88,18 +89,24 @@ int stretchSource(int64_t dst, int64_t dstLen, int srcLen);
 
 // src scaled to width x height; empty for a size of zero or less.
 RgbImage stretchImage(const RgbImage& src, int width, int height);
+RgbImage stretchImage(const RgbImage& src, int width, int height, RowPath path);
 
 // Part [fromX, fromX + width) x [fromY, fromY + height) of makeGradPattern's
 // image scaled to dstWidth x dstHeight, written to out, without making that
 // image: only the pattern pixels the part shows are computed. The part must
 // lie inside the scaled size; a clipped or banded target paints just its part.
+// Rows are filled on the path named, or else the fastest the processor has.
 void paintGradPart(TOrbGradFillStyle style, const GradRamp& ramp, int64_t dstWidth, int64_t dstHeight, int64_t fromX,
                    int64_t fromY, int width, int height, uint32_t* out, ptrdiff_t outStride);
+void paintGradPart(TOrbGradFillStyle style, const GradRamp& ramp, int64_t dstWidth, int64_t dstHeight, int64_t fromX,
+                   int64_t fromY, int width, int height, uint32_t* out, ptrdiff_t outStride, RowPath path);
 
 // The whole routine onto a pixel target: resolve, ramp, pattern, scale into
 // rect. Pixels of rect outside the target are left out, the visible ones are
 // those the whole rectangle would have; an empty or inverted rect draws nothing.
 void gradFill(PixelTarget target, const GradRect& rect, Color beginColor, Color endColor, TOrbGradFillStyle style,
               const SystemColorLookup& systemColor);
+void gradFill(PixelTarget target, const GradRect& rect, Color beginColor, Color endColor, TOrbGradFillStyle style,
+              const SystemColorLookup& systemColor, RowPath path);
 
 }  // namespace orb

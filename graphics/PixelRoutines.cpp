@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+#endif
+
 namespace orb {
 
 namespace {
@@ -55,8 +59,9 @@ Rgb BlendColor(Rgb c1, Rgb c2, int step, int steps) {
     return makeRgb(c[0], c[1], c[2]);
 }
 
-void blendRow(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int weight) {
-    weight = std::clamp(weight, 0, 255);
+namespace {
+
+void blendRowPlain(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int weight) {
     for (size_t i = 0; i < count; ++i) {
         Rgb o = over[i], u = under[i];
         // Rounded 8-bit blend: exact at 0 and 255.
@@ -71,14 +76,128 @@ void blendRow(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int wei
     }
 }
 
-void maskedBlendRow(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count) {
+// Luminance weights summing to 256: white is exactly 255.
+uint32_t maskWeight(uint32_t m) { return ((m & 0xFF) * 29 + ((m >> 8) & 0xFF) * 150 + ((m >> 16) & 0xFF) * 77) >> 8; }
+
+void maskedBlendRowPlain(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t m = mask[i];
         if ((m & 0xFFFFFF) == 0) continue;  // most of a text mask
-        // Luminance weights summing to 256: white is exactly 255.
-        const uint32_t a = ((m & 0xFF) * 29 + ((m >> 8) & 0xFF) * 150 + ((m >> 16) & 0xFF) * 77) >> 8;
-        blendRow(&over[i], &row[i], &row[i], 1, static_cast<int>(a));
+        blendRowPlain(&over[i], &row[i], &row[i], 1, static_cast<int>(maskWeight(m)));
     }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+#define ORB_ROW_SSE2 1
+
+// The 32-bit build targets processors that may lack SSE2, so only these
+// functions are compiled for it, and only run when the processor has it.
+#define ORB_SSE2 __attribute__((target("sse2")))
+
+// The plain loop's arithmetic on eight 16-bit channel lanes:
+// (o * w + u * (255 - w) + 128) / 255, dividing as (x + (x >> 8)) >> 8.
+// No lane exceeds 255 * 255 + 128 + 254, so nothing carries.
+ORB_SSE2 inline __m128i mixLanes(__m128i o, __m128i u, __m128i w, __m128i inverse) {
+    __m128i x = _mm_add_epi16(_mm_mullo_epi16(o, w), _mm_mullo_epi16(u, inverse));
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Four pixels blended, each pair with its own weights (lanes w0 w0 w0 w0 w1 w1 w1 w1).
+ORB_SSE2 inline __m128i blendFour(__m128i o, __m128i u, __m128i wLow, __m128i inverseLow, __m128i wHigh,
+                                  __m128i inverseHigh) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i low = mixLanes(_mm_unpacklo_epi8(o, zero), _mm_unpacklo_epi8(u, zero), wLow, inverseLow);
+    const __m128i high = mixLanes(_mm_unpackhi_epi8(o, zero), _mm_unpackhi_epi8(u, zero), wHigh, inverseHigh);
+    return _mm_and_si128(_mm_packus_epi16(low, high), _mm_set1_epi32(0x00FFFFFF));
+}
+
+ORB_SSE2 void blendRowSse2(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int weight) {
+    const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+    const __m128i inverse = _mm_set1_epi16(static_cast<short>(255 - weight));
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + i));
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), blendFour(o, u, w, inverse, w, inverse));
+    }
+    blendRowPlain(over + i, under + i, out + i, count - i, weight);
+}
+
+ORB_SSE2 void maskedBlendRowSse2(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i channels = _mm_set1_epi32(0x00FFFFFF);
+    // maskWeight: blue * 29 + red * 77 from the lanes 0x00RR00BB, green * 150.
+    const __m128i blueRed = _mm_set1_epi32(0x00FF00FF), blueRedFactors = _mm_set1_epi32(77 << 16 | 29);
+    const __m128i greenFactor = _mm_set1_epi32(150);
+    const __m128i full = _mm_set1_epi16(255);
+    size_t i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+        const __m128i o = _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + i));
+        const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i green = _mm_and_si128(_mm_srli_epi32(m, 8), _mm_set1_epi32(0xFF));
+        const __m128i sum = _mm_add_epi32(_mm_madd_epi16(_mm_and_si128(m, blueRed), blueRedFactors),
+                                          _mm_madd_epi16(green, greenFactor));
+        __m128i a = _mm_srli_epi32(sum, 8);  // one weight per 32-bit lane, at most 255
+        a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+        const __m128i wLow = _mm_unpacklo_epi32(a, a), wHigh = _mm_unpackhi_epi32(a, a);
+        const __m128i blended = blendFour(o, u, wLow, _mm_sub_epi16(full, wLow), wHigh, _mm_sub_epi16(full, wHigh));
+        // Where the mask is black the row pixel stays, top byte and all.
+        const __m128i keep = _mm_cmpeq_epi32(_mm_and_si128(m, channels), zero);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i),
+                         _mm_or_si128(_mm_and_si128(keep, u), _mm_andnot_si128(keep, blended)));
+    }
+    maskedBlendRowPlain(over + i, mask + i, row + i, count - i);
+}
+
+bool processorHasSse2() {
+#if defined(__x86_64__)
+    return true;
+#else
+    __builtin_cpu_init();  // may run before the constructors that would call it
+    return __builtin_cpu_supports("sse2");
+#endif
+}
+
+#endif
+
+}  // namespace
+
+bool rowPathAvailable(RowPath path) {
+#ifdef ORB_ROW_SSE2
+    static const bool sse2 = processorHasSse2();
+    return path == RowPath::plain || sse2;
+#else
+    return path == RowPath::plain;
+#endif
+}
+
+RowPath fastestRowPath() { return rowPathAvailable(RowPath::sse2) ? RowPath::sse2 : RowPath::plain; }
+
+void blendRow(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int weight, RowPath path) {
+    weight = std::clamp(weight, 0, 255);
+#ifdef ORB_ROW_SSE2
+    if (path == RowPath::sse2 && rowPathAvailable(path)) return blendRowSse2(over, under, out, count, weight);
+#endif
+    (void)path;
+    blendRowPlain(over, under, out, count, weight);
+}
+
+void blendRow(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int weight) {
+    blendRow(over, under, out, count, weight, fastestRowPath());
+}
+
+void maskedBlendRow(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count, RowPath path) {
+#ifdef ORB_ROW_SSE2
+    if (path == RowPath::sse2 && rowPathAvailable(path)) return maskedBlendRowSse2(over, mask, row, count);
+#endif
+    (void)path;
+    maskedBlendRowPlain(over, mask, row, count);
+}
+
+void maskedBlendRow(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count) {
+    maskedBlendRow(over, mask, row, count, fastestRowPath());
 }
 
 std::vector<IntRect> opaqueRuns(int width, int height, const Rgb* pixels, Rgb key, int tolerance) {

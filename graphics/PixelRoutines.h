@@ -23,16 +23,27 @@ std::optional<std::string> GraphicClassForExtension(std::wstring_view extension)
 // Per channel trunc(c1 + (c2 - c1) * step / steps); steps 0 counts as 1.
 Rgb BlendColor(Rgb c1, Rgb c2, int step, int steps);
 
-// Master-alpha blend of two rows of opaque pixels: 255 gives over, 0 gives under.
+// The row loops below come as plain C++ and as SSE2, 16 bytes at a time, with
+// the same integer arithmetic and so the same pixels. Without a path named,
+// the fastest one the processor has runs; tests name each to compare them.
+enum class RowPath { plain, sse2 };
+// SSE2 on x86-64 always, on 32-bit x86 when the processor reports it, else plain.
+RowPath fastestRowPath();
+bool rowPathAvailable(RowPath path);
+
+// Master-alpha blend of two rows of opaque pixels: 255 gives over, 0 gives
+// under. The top byte of each result is zero.
 void blendRow(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int weight);
+void blendRow(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int weight, RowPath path);
+
+// Blends over onto the row in place, each pixel weighted by the luminance of
+// its mask pixel (0x00RRGGBB, as a DIB holds it): white gives over, black
+// keeps the row pixel as it was.
+void maskedBlendRow(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count);
+void maskedBlendRow(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count, RowPath path);
 
 // Rows of pixels (top-down, 0x00BBGGRR) outside [key, key + tolerance] in at
 // least one channel, as one-pixel-high rectangles of the longest runs.
-// Blends over onto the row in place, each pixel weighted by the luminance of
-// its mask pixel (0x00RRGGBB, as a DIB holds it): white gives over, black
-// keeps the row.
-void maskedBlendRow(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count);
-
 std::vector<IntRect> opaqueRuns(int width, int height, const Rgb* pixels, Rgb key, int tolerance);
 
 // A surface the strokes read and write pixel by pixel.

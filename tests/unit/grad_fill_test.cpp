@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -485,6 +486,152 @@ TEST(GradFill, EveryStyleAndSizeGivesThePatternPixelEachTargetPixelMapsTo) {
                     ASSERT_EQ(fill.at(x, y), expected) << x << "," << y;
                     ASSERT_EQ(stretched.at(x, y), expected) << x << "," << y;
                 }
+        }
+    }
+}
+
+// ---- the row-by-row fill against the plain formulas --------------------------
+
+namespace {
+
+int fromMiddle512(int v) { return v <= 255 ? 255 - v : v - 256; }
+int fromMiddle362(int v) { return v <= 180 ? 180 - v : v - 181; }
+int distance(int dx, int dy) { return static_cast<int>(std::lround(std::sqrt(double(dx * dx + dy * dy)))); }
+
+// Each style's ramp index at pattern pixel (x, y), straight from its
+// geometry, with a square root per pixel: what the fill's tables must give.
+int plainIndex(S style, int x, int y) {
+    switch (style) {
+        case S::agsLinearH: return y;
+        case S::agsLinearV: return x;
+        case S::agsReflectedH: return fromMiddle512(y);
+        case S::agsReflectedV: return fromMiddle512(x);
+        case S::agsRectangleC: return std::max(fromMiddle512(x), fromMiddle512(y));
+        case S::agsRectangleL: return std::max(x, fromMiddle512(y));
+        case S::agsRectangleR: return std::max(255 - x, fromMiddle512(y));
+        case S::agsRectangleT: return std::max(fromMiddle512(x), y);
+        case S::agsRectangleB: return std::max(fromMiddle512(x), 255 - y);
+        case S::agsRectangleLT: return std::max(x, y);
+        case S::agsRectangleLB: return std::max(x, 255 - y);
+        case S::agsRectangleRT: return std::max(255 - x, y);
+        case S::agsRectangleRB: return std::max(255 - x, 255 - y);
+        case S::agsRadialC: return distance(fromMiddle362(x), fromMiddle362(y));
+        case S::agsRadialL: return distance(x, fromMiddle362(y));
+        case S::agsRadialR: return distance(180 - x, fromMiddle362(y));
+        case S::agsRadialT: return distance(fromMiddle362(x), y);
+        case S::agsRadialB: return distance(fromMiddle362(x), 180 - y);
+        case S::agsRadialLT: return distance(x, y);
+        case S::agsRadialLB: return distance(x, 180 - y);
+        case S::agsRadialRT: return distance(180 - x, y);
+        case S::agsRadialRB: return distance(180 - x, 180 - y);
+        case S::agsDiagonalLF: return y - x + 127;
+        case S::agsDiagonalLB: return x + y;
+        case S::agsDiagonalRF: return std::abs(x - y);
+        case S::agsDiagonalRB: return std::abs(x + y - 255);
+        case S::agsArrowL: return y <= 127 ? 255 - (x + y) : y - x;
+        case S::agsArrowR: return y <= 127 ? x - y + 127 : x + y - 128;
+        case S::agsArrowU: return x <= 127 ? 255 - (x + y) : x - y;
+        case S::agsArrowD: return x <= 127 ? y - x + 127 : x + y - 128;
+        case S::agsDiamond:
+            if (y <= 127) return x <= 127 ? 255 - (x + y) : x - y;
+            return x <= 127 ? y - x : x + y - 255;
+        case S::agsButterfly:
+            if (y <= 127) return x <= 127 ? x - y + 128 : 383 - (x + y);
+            return x <= 127 ? x + y - 128 : y - x + 128;
+    }
+    return -1;
+}
+
+// A ramp whose entries all differ in every channel's combination, so a
+// wrong index cannot hide behind an equal colour.
+GradRamp telltaleRamp() { return makeGradRamp(0x00FF2000, 0x000080FF); }
+
+RgbImage plainPattern(S style, const GradRamp& ramp) {
+    const PatternSize size = gradPatternSize(style);
+    RgbImage image = RgbImage::create(size.width, size.height);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            image.pixels[static_cast<size_t>(y * size.width + x)] =
+                ramp.at(static_cast<size_t>(plainIndex(style, x, y)));
+    return image;
+}
+
+const RowPath kRowPaths[] = {RowPath::plain, RowPath::sse2};
+std::string pathName(RowPath path) { return path == RowPath::plain ? "plain" : "sse2"; }
+
+}  // namespace
+
+TEST(GradFill, EveryStyleOnEitherRowPathMatchesThePlainFormulasAtManySizes) {
+    const GradRamp ramp = telltaleRamp();
+    for (int e = 0; e < 256; ++e)
+        for (int f = 0; f < e; ++f) ASSERT_NE(ramp[size_t(e)], ramp[size_t(f)]) << e << " " << f;
+    struct Part {
+        int64_t dstWidth, dstHeight, fromX, fromY;
+        int width, height;
+    };
+    // Whole targets shrunk, grown, equal to and one off the pattern sizes, odd
+    // growth factors, and parts of large targets starting at odd places.
+    const Part parts[] = {
+        {1, 1, 0, 0, 1, 1},
+        {3, 2, 0, 0, 3, 2},
+        {13, 900, 0, 0, 13, 900},
+        {900, 13, 0, 0, 900, 13},
+        {181, 181, 0, 0, 181, 181},
+        {182, 363, 0, 0, 182, 363},
+        {361, 129, 0, 0, 361, 129},
+        {513, 257, 0, 0, 513, 257},
+        {130, 511, 0, 0, 130, 511},
+        {400, 300, 0, 0, 400, 300},
+        {1030, 7, 0, 0, 1030, 7},
+        {801, 33, 0, 0, 801, 33},
+        {1000, 700, 333, 111, 301, 57},
+        {5000, 3000, 4321, 1234, 679, 9},
+        {300, 3000, 17, 2990, 283, 10},
+    };
+    for (RowPath path : kRowPaths) {
+        if (!rowPathAvailable(path)) continue;
+        for (int s = 0; s < kStyles; ++s) {
+            const RgbImage pattern = plainPattern(styleAt(s), ramp);
+            {
+                SCOPED_TRACE(nameOf(styleAt(s)) + " pattern");
+                ASSERT_EQ(makeGradPattern(styleAt(s), ramp).pixels, pattern.pixels);
+            }
+            for (const Part& p : parts) {
+                SCOPED_TRACE(nameOf(styleAt(s)) + " " + pathName(path) + " " + std::to_string(p.dstWidth) + "x" +
+                             std::to_string(p.dstHeight) + " from " + std::to_string(p.fromX) + "," +
+                             std::to_string(p.fromY));
+                // A stride wider than the part: nothing may land between rows.
+                const int stride = p.width + 3;
+                std::vector<uint32_t> out(static_cast<size_t>(stride) * static_cast<size_t>(p.height), 0xDEADBEEF);
+                paintGradPart(styleAt(s), ramp, p.dstWidth, p.dstHeight, p.fromX, p.fromY, p.width, p.height,
+                              out.data(), stride, path);
+                for (int y = 0; y < p.height; ++y) {
+                    for (int x = 0; x < p.width; ++x)
+                        ASSERT_EQ(out[size_t(y * stride + x)],
+                                  scaledPixel(pattern, p.dstWidth, p.dstHeight, p.fromX + x, p.fromY + y))
+                            << x << "," << y;
+                    for (int x = p.width; x < stride; ++x) ASSERT_EQ(out[size_t(y * stride + x)], 0xDEADBEEF);
+                }
+            }
+        }
+    }
+}
+
+TEST(GradStretch, BothRowPathsScaleAnyImageAsTheMappingSays) {
+    RgbImage image = RgbImage::create(37, 23);
+    for (size_t i = 0; i < image.pixels.size(); ++i) image.pixels[i] = static_cast<uint32_t>(i * 2654435761u);
+    struct Size {
+        int w, h;
+    };
+    for (RowPath path : kRowPaths) {
+        if (!rowPathAvailable(path)) continue;
+        for (Size z : {Size{1, 1}, Size{36, 22}, Size{37, 23}, Size{38, 24}, Size{75, 47}, Size{150, 5}, Size{9, 90},
+                       Size{203, 61}}) {
+            SCOPED_TRACE(pathName(path) + " " + std::to_string(z.w) + "x" + std::to_string(z.h));
+            const RgbImage out = stretchImage(image, z.w, z.h, path);
+            for (int y = 0; y < z.h; ++y)
+                for (int x = 0; x < z.w; ++x)
+                    ASSERT_EQ(out.at(x, y), scaledPixel(image, z.w, z.h, x, y)) << x << "," << y;
         }
     }
 }

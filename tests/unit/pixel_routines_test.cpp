@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "graphics/PixelRoutines.h"
@@ -50,6 +52,62 @@ TEST(PixelRoutines, MasterAlphaBlendEndsAreExactAndMiddleMixes) {
     blendRow(over, under, out, 3, 128);
     EXPECT_EQ(out[1], 0x808080u);
     EXPECT_EQ(out[2], 0x7F7F7Fu);
+}
+
+// The SSE2 rows against the plain ones: random pixels (top bytes too), every
+// length up to a few vectors and one long row, starts off the 16-byte grid,
+// every weight and a few outside 0..255, out apart from under and in place.
+TEST(PixelRoutines, BothRowPathsBlendEveryWeightAndLengthAlike) {
+    if (!rowPathAvailable(RowPath::sse2)) GTEST_SKIP() << "no SSE2 on this processor";
+    std::mt19937 random(20240613);
+    std::vector<Rgb> over(1100), under(1100);
+    for (Rgb& p : over) p = random();
+    for (Rgb& p : under) p = random();
+    std::vector<int> weights{-7, 256, 1000};
+    for (int w = 0; w <= 255; ++w) weights.push_back(w);
+    std::vector<size_t> counts{1001};
+    for (size_t n = 0; n <= 19; ++n) counts.push_back(n);
+    for (int weight : weights)
+        for (size_t count : counts)
+            for (size_t start : {0, 1, 3}) {
+                SCOPED_TRACE("weight " + std::to_string(weight) + " count " + std::to_string(count) + " start " +
+                             std::to_string(start));
+                std::vector<Rgb> plain(count), sse2(count);
+                blendRow(&over[start], &under[start + 2], plain.data(), count, weight, RowPath::plain);
+                blendRow(&over[start], &under[start + 2], sse2.data(), count, weight, RowPath::sse2);
+                ASSERT_EQ(sse2, plain);
+                const auto from = under.begin() + static_cast<ptrdiff_t>(start + 2);
+                std::vector<Rgb> inPlace(from, from + static_cast<ptrdiff_t>(count));
+                blendRow(&over[start], inPlace.data(), inPlace.data(), count, weight, RowPath::sse2);
+                ASSERT_EQ(inPlace, plain);
+            }
+}
+
+TEST(PixelRoutines, BothRowPathsBlendThroughAMaskAlike) {
+    if (!rowPathAvailable(RowPath::sse2)) GTEST_SKIP() << "no SSE2 on this processor";
+    std::mt19937 random(7);
+    const size_t size = 4000;
+    std::vector<uint32_t> over(size), mask(size), row(size);
+    for (uint32_t& p : over) p = random();
+    for (uint32_t& p : row) p = random();
+    // Every grey level, black with and without a top byte, and random colours.
+    for (size_t i = 0; i < size; ++i) {
+        const uint32_t grey = static_cast<uint32_t>(i / 4 % 256) * 0x010101;
+        switch (i % 4) {
+            case 0: mask[i] = grey; break;
+            case 1: mask[i] = random() & 0xFF000000; break;
+            default: mask[i] = random(); break;
+        }
+    }
+    for (size_t count : {size_t{0}, size_t{1}, size_t{3}, size_t{6}, size_t{3997}})
+        for (size_t start : {0, 1, 2}) {
+            SCOPED_TRACE("count " + std::to_string(count) + " start " + std::to_string(start));
+            const auto from = row.begin() + static_cast<ptrdiff_t>(start);
+            std::vector<uint32_t> plain(from, from + static_cast<ptrdiff_t>(count)), sse2 = plain;
+            maskedBlendRow(&over[start], &mask[start], plain.data(), count, RowPath::plain);
+            maskedBlendRow(&over[start], &mask[start], sse2.data(), count, RowPath::sse2);
+            ASSERT_EQ(sse2, plain);
+        }
 }
 
 TEST(PixelRoutines, OpaqueRunsLeaveOutTheKeyColour) {
