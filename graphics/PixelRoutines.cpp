@@ -96,11 +96,12 @@ void maskedBlendRowPlain(const uint32_t* over, const uint32_t* mask, uint32_t* r
 
 // The plain loop's arithmetic on eight 16-bit channel lanes:
 // (o * w + u * (255 - w) + 128) / 255, dividing as (x + (x >> 8)) >> 8.
-// No lane exceeds 255 * 255 + 128 + 254, so nothing carries.
+// For every x below 65536 that is (x * 257) >> 16, the high half of one
+// unsigned multiply; x is at most 255 * 255 + 128.
 ORB_SSE2 inline __m128i mixLanes(__m128i o, __m128i u, __m128i w, __m128i inverse) {
     __m128i x = _mm_add_epi16(_mm_mullo_epi16(o, w), _mm_mullo_epi16(u, inverse));
     x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(x, _mm_set1_epi16(257));
 }
 
 // Four pixels blended, each pair with its own weights (lanes w0 w0 w0 w0 w1 w1 w1 w1).
