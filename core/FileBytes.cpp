@@ -38,7 +38,9 @@ std::optional<std::vector<uint8_t>> readSystemFile(const SystemPathChar* name) {
 
 bool writeSystemFile(const SystemPathChar* name, std::span<const uint8_t> bytes) {
     File f = openFile(name, true);
-    return f && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() && std::fclose(f.release()) == 0;
+    // fwrite may not be handed the null data of an empty span.
+    return f && (bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size()) &&
+           std::fclose(f.release()) == 0;
 }
 
 std::optional<std::vector<uint8_t>> readFileBytes(const std::wstring& path) {
