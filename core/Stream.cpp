@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "core/Errors.h"
 
@@ -94,20 +93,6 @@ size_t MemoryView::read(void* buffer, size_t count) {
 int64_t MemoryView::seek(int64_t offset, SeekOrigin origin) {
     pos_ = static_cast<size_t>(resolveSeek(offset, origin, pos_, bytes_.size()));
     return static_cast<int64_t>(pos_);
-}
-
-std::vector<uint8_t> readWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw StreamError("Cannot open file \"" + path.string() + "\"");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return bytes;
-}
-
-void writeWholeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw StreamError("Cannot create file \"" + path.string() + "\"");
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) throw StreamError("Stream write error");
 }
 
 }  // namespace orb

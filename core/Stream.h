@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,8 +60,5 @@ private:
     std::span<const uint8_t> bytes_;
     size_t pos_ = 0;
 };
-
-std::vector<uint8_t> readWholeFile(const std::filesystem::path& path);  // throws StreamError
-void writeWholeFile(const std::filesystem::path& path, std::span<const uint8_t> bytes);
 
 }  // namespace orb

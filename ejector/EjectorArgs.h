@@ -31,12 +31,10 @@ inline Request parseCommandLine(std::string_view commandLine) {
     if (letter < 'A' || letter > 'Z') return request;
     request.drive = letter;
 
-    size_t space = s.find(' ');
-    if (space == std::string_view::npos) return request;
-    std::string_view name = s.substr(space + 1);
-    name = name.substr(0, name.find(' '));
-    if (name.size() > kMaxMutexName) name = name.substr(0, kMaxMutexName);
-    name.copy(request.mutexName, name.size());
+    // Nothing here may throw: the eject program carries no exception support.
+    size_t at = s.find(' ');
+    if (at == std::string_view::npos) return request;
+    for (size_t n = 0; ++at < s.size() && s[at] != ' ' && n < kMaxMutexName; ++n) request.mutexName[n] = s[at];
     return request;
 }
 

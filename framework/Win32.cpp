@@ -1,5 +1,9 @@
 #include "framework/Win32.h"
 
+#include <span>
+
+#include "core/PackedBytes.h"
+
 namespace orb {
 
 std::wstring systemErrorText(DWORD code) {
@@ -64,12 +68,25 @@ bool windowsAtLeast(DWORD major, DWORD minor) {
 
 namespace orb {
 
-std::vector<uint8_t> resourceBytes(const wchar_t* type, const wchar_t* name, HMODULE module) {
+namespace {
+
+std::span<const uint8_t> resourceSpan(const wchar_t* type, const wchar_t* name, HMODULE module) {
     HRSRC found = FindResourceW(module, name, type);
     if (!found) return {};
     HGLOBAL loaded = LoadResource(module, found);
     auto* data = loaded ? static_cast<const uint8_t*>(LockResource(loaded)) : nullptr;
-    return data ? std::vector<uint8_t>(data, data + SizeofResource(module, found)) : std::vector<uint8_t>{};
+    return data ? std::span<const uint8_t>(data, SizeofResource(module, found)) : std::span<const uint8_t>{};
+}
+
+}  // namespace
+
+std::vector<uint8_t> resourceBytes(const wchar_t* type, const wchar_t* name, HMODULE module) {
+    std::span<const uint8_t> data = resourceSpan(type, name, module);
+    return {data.begin(), data.end()};
+}
+
+std::vector<uint8_t> packedResourceBytes(const wchar_t* type, const wchar_t* name, HMODULE module) {
+    return unpackBytes(resourceSpan(type, name, module));
 }
 
 }  // namespace orb

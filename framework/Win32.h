@@ -35,5 +35,8 @@ DWORD windowsMajorVersion();
 bool windowsAtLeast(DWORD major, DWORD minor);
 // A resource's bytes from a module (this program when none); empty when absent.
 std::vector<uint8_t> resourceBytes(const wchar_t* type, const wchar_t* name, HMODULE module = nullptr);
+// A file carried packed in a resource (core/PackedBytes.h), inflated; empty
+// when the resource is absent or broken.
+std::vector<uint8_t> packedResourceBytes(const wchar_t* type, const wchar_t* name, HMODULE module = nullptr);
 
 }  // namespace orb

@@ -1,10 +1,9 @@
 #include "graphics/PictureRoutines.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include "core/Errors.h"
+#include "core/FileBytes.h"
 #include "core/Text.h"
 #include "graphics/PictureDecode.h"
 
@@ -12,9 +11,13 @@ namespace orb {
 
 namespace {
 
-std::string pathUtf8(const std::filesystem::path& p) {
-    auto s = p.u8string();
-    return std::string(s.begin(), s.end());
+// ".ext" of the file's name, as std::filesystem::path::extension() has it.
+std::wstring extensionOf(const std::wstring& fileName) {
+    const size_t start = fileName.find_last_of(L"\\/:");
+    const std::wstring_view name = std::wstring_view(fileName).substr(start == std::wstring::npos ? 0 : start + 1);
+    const size_t dot = name.rfind(L'.');
+    return dot == std::wstring_view::npos || dot == 0 || name == L".." ? std::wstring()
+                                                                       : std::wstring(name.substr(dot));
 }
 
 std::string className(const Picture& p) { return p.graphic() ? p.graphic()->classInfo().name : std::string(); }
@@ -38,22 +41,21 @@ int transparencyOf(const Picture& picture) {
 
 }  // namespace
 
-void LoadPictureFromFile(Picture& picture, const std::filesystem::path& fileName) {
-    std::wstring extension = utf8ToUtf16(pathUtf8(fileName.extension()));
+void LoadPictureFromFile(Picture& picture, const std::wstring& fileName) {
+    std::wstring extension = extensionOf(fileName);
     auto kind = GraphicClassForExtension(extension);
     if (!kind) {
         std::string bare = utf16ToUtf8(extension.empty() ? extension : extension.substr(1));
         throw OrbError("Unknown picture file extension (." + bare + ")");
     }
-    std::ifstream in(fileName, std::ios::binary);
-    if (!in) throw OrbError("Cannot open file \"" + pathUtf8(fileName) + "\"");
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::optional<std::vector<uint8_t>> bytes = readFileBytes(fileName);
+    if (!bytes) throw OrbError("Cannot open file \"" + utf16ToUtf8(fileName) + "\"");
     auto graphic = GraphicRegistry::instance().create(*kind);
     if (!graphic) throw OrbError("Unknown picture file extension (." + *kind + ")");
-    graphic->setFileBytes(std::move(bytes));
+    graphic->setFileBytes(*std::move(bytes));
     // A picture never holds a graphic that cannot be shown.
     if (decodeGraphic(*graphic).status == DecodeStatus::Failed)
-        throw OrbError("Invalid picture data in " + pathUtf8(fileName));
+        throw OrbError("Invalid picture data in " + utf16ToUtf8(fileName));
     picture.setGraphic(std::move(graphic));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Pictures loaded from files and looked at: kind by extension, transparency,
 // the 32-bit image a picture becomes, and the opaque part of it.
-#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/Picture.h"
@@ -12,8 +12,8 @@ namespace orb {
 
 // Replaces the picture's graphic by the file's, of the kind its extension names.
 // Throws OrbError "Unknown picture file extension (.ext)" or the load's error;
-// the picture then keeps what it had.
-void LoadPictureFromFile(Picture& picture, const std::filesystem::path& fileName);
+// the picture then keeps what it had. fileName is project text.
+void LoadPictureFromFile(Picture& picture, const std::wstring& fileName);
 
 bool IsTransparentGif(const Picture& picture);
 bool IsTransparentPng(const Picture& picture);  // a transparent colour or an alpha channel

@@ -1,11 +1,10 @@
 #include "hosts/OrbRichEdit.h"
 
-#include <filesystem>
-#include <system_error>
+#include <optional>
 #include <vector>
 
 #include "actions/OrbMacros.h"
-#include "core/Stream.h"
+#include "core/FileBytes.h"
 
 namespace orb {
 
@@ -70,10 +69,9 @@ void TOrbRichEdit::setFileName(const std::wstring& v) {
 
 void TOrbRichEdit::loadFile() {
     try {
-        std::filesystem::path path(ExpandMacros(fileName_));
-        std::error_code error;
-        if (std::filesystem::is_regular_file(path, error))
-            richLines.lines = splitByteLines(readWholeFile(path));
+        std::optional<std::vector<uint8_t>> bytes = readFileBytes(ExpandMacros(fileName_));
+        if (bytes)
+            richLines.lines = splitByteLines(*bytes);
         else
             richLines.lines.clear();
     } catch (const std::exception&) {

@@ -35,7 +35,7 @@ struct AppendedProject {
 };
 AppendedProject FindAppendedProject(Stream& programFile);
 
-// Writing, for the project tool and the tests.
+// Writing, for the project tool and the tests (ContainerWriter.cpp).
 struct ContainerOptions {
     bool versionWord = true;
     bool compressed = true;

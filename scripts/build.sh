@@ -44,10 +44,11 @@ for request in "${requests[@]}"; do
       build "$out/native" orbproj
       triple=x86_64-w64-mingw32
       hooks=ON
-      # The shipped build carries no test switches.
-      [ "$config" = win32 ] && triple=i686-w64-mingw32 && hooks=OFF
+      small=OFF
+      # The shipped build carries no test switches, and is built for size.
+      [ "$config" = win32 ] && triple=i686-w64-mingw32 && hooks=OFF && small=ON
       configure "$out/$config" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$triple.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DORB_HOST_ORBPROJ="$out/native/orbproj" -DORB_TEST_HOOKS=$hooks
+        -DCMAKE_BUILD_TYPE=Release -DORB_HOST_ORBPROJ="$out/native/orbproj" -DORB_TEST_HOOKS=$hooks -DORB_SMALL=$small
       build "$out/$config" "$targets"
       ;;
     *) echo "unknown configuration $config" >&2; exit 2 ;;

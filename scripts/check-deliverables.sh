@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The shipped 32-bit programs, checked from their files: menuhost.exe a GUI
 # program, setupshim.exe a console one and ejector.exe a window-less one, none needing a DLL beyond the system's;
-# and the audio engine's two DLLs with exactly their exports.
+# and the audio engine's two DLLs with exactly their exports; and the size of
+# each, menuhost and the eject program within their limits.
 set -euo pipefail
 dir="${1:-build/win32}"
 passed=0
@@ -48,8 +49,6 @@ for exe in menuhost.exe setupshim.exe ejector.exe; do
   check "$exe imports only libraries the system pins to its own folder" test -z "$planted"
   [ -z "$planted" ] || echo "  a file beside the program could stand in for:$planted"
 done
-check "menuhost.exe carries the eject program as BINDATA/BINE" \
-  grep -q '^"BINE" "BINDATA"' <<<"$(i686-w64-mingw32-windres -i "$dir/menuhost.exe" -J coff -O rc 2>/dev/null)"
 
 check_library() {  # library, the exported names one a line
   local lib="$1" expected="$2" kind imports foreign="" exports
@@ -70,12 +69,19 @@ check_library "$dir/audio/audiere.dll" "$(printf '_Adr%s\n' CreateLoopPointSourc
   OpenSampleSourceFromFile@8 OpenSound@12 OpenSoundEffect@12)"
 check_library "$dir/tunecore/tunecore.dll" "$(printf 'Orb_Audiere_%s\n' Play PlayFile Stop IsPlaying)"
 
-# menuhost carries the built-in engine as its resource BINDATA/BINP.
-carried="$(mktemp --suffix=.dll)"
-check "menuhost.exe carries the resource BINDATA/BINP" \
-  python3 "$(dirname "$0")/../tools/pe_resource.py" "$dir/menuhost.exe" BINDATA BINP "$carried"
-check_library "$carried" "$(printf 'Orb_Audiere_%s\n' Play PlayFile Stop IsPlaying)"
-rm -f "$carried"
+# menuhost carries the built-in engine as BINDATA/BINP and the eject program as
+# BINDATA/BINE, both packed; unpacked they are the files built beside it.
+tools="$(dirname "$0")/../tools"
+carried="$(mktemp -d)"
+for resource in BINP:tunecore/tunecore.dll BINE:ejector.exe; do
+  name="${resource%%:*}" built="$dir/${resource#*:}"
+  check "menuhost.exe carries the resource BINDATA/$name" \
+    python3 "$tools/pe_resource.py" "$dir/menuhost.exe" BINDATA "$name" "$carried/$name.packed"
+  check "BINDATA/$name unpacks to $built, byte for byte" \
+    bash -c "python3 '$tools/pack_bytes.py' unpack '$carried/$name.packed' '$carried/$name' && cmp -s '$carried/$name' '$built'"
+done
+check_library "$carried/BINP" "$(printf 'Orb_Audiere_%s\n' Play PlayFile Stop IsPlaying)"
+rm -rf "$carried"
 check "audiere.dll ships beside menuhost.exe" test -f "$dir/audiere.dll"
 for lib in "$dir/audio/audiere.dll" "$dir/tunecore/tunecore.dll"; do
   check "$lib carries no test switch" bash -c "! grep -qa ORB_AUDIO_DEVICE '$lib'"
@@ -93,6 +99,23 @@ PY
 )"
 check "setupshim's manifest asks for the highest available level without UI access" \
   grep -q 'level="highestAvailable" uiAccess="false"' <<<"$manifest"
+
+# The shipped files' sizes in bytes, so that none grows unseen; menuhost's
+# limit holds with tunecore and the eject program inside it.
+check_size() {  # file, limit in bytes or empty for none
+  local file="$1" limit="$2" size
+  size="$(stat -c %s "$file")"
+  if [ -n "$limit" ]; then
+    check "$(basename "$file") is $size bytes, at most $limit" test "$size" -le "$limit"
+  else
+    echo "size: $(basename "$file") is $size bytes"
+  fi
+}
+check_size "$dir/menuhost.exe" 2097152
+check_size "$dir/ejector.exe" 40960
+check_size "$dir/setupshim.exe" ""
+check_size "$dir/tunecore/tunecore.dll" ""
+check_size "$dir/audiere.dll" ""
 
 echo "deliverables: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

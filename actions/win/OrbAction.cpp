@@ -118,7 +118,7 @@ bool StartProgram(const std::wstring& file, const std::wstring& parameters, int 
 }
 
 std::wstring StartEjector(char letter, const std::string& mutexName) {
-    std::vector<uint8_t> program = resourceBytes(L"BINDATA", L"BINE");
+    std::vector<uint8_t> program = packedResourceBytes(L"BINDATA", L"BINE");
     if (program.empty()) throw OrbError("The eject program is missing");
     // Its own folder, which nobody else can write to: a library planted beside
     // a program is what the system loads first for it.

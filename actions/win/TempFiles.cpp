@@ -1,8 +1,7 @@
 #include "actions/win/TempFiles.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <string_view>
 
 #include "actions/RestartRename.h"
 #include "core/Errors.h"
@@ -23,6 +22,26 @@ bool nameExists(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
     SetErrorMode(old);
     return attributes != INVALID_FILE_ATTRIBUTES;
+}
+
+// The whole file, or what could be read of it; empty when it cannot be opened.
+std::string readAnsiFile(const std::string& path) {
+    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string text;
+    if (!file) return text;
+    char chunk[4096];
+    DWORD got = 0;
+    while (ReadFile(file.get(), chunk, sizeof chunk, &got, nullptr) && got > 0) text.append(chunk, got);
+    return text;
+}
+
+bool writeAnsiFile(const std::string& path, std::string_view text) {
+    FileHandle file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file && WriteFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
 }
 
 bool fileExists(std::string path) {
@@ -250,19 +269,13 @@ void ScheduleRenameInWininit(const std::string& ini, const std::string& file,
     if (existed) {
         target = UniqueFileName(windowsFolder(), ".tmp");
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, ini.c_str());  // flush the profile cache
-        std::ifstream in(ini, std::ios::binary);
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        text = readAnsiFile(ini);
     }
     std::string entry = (newName ? shortName(*newName) : std::string("NUL")) + "=" + shortName(file);
     std::string out = addRenameEntry(text, entry);
-    {
-        std::ofstream o(target, std::ios::binary | std::ios::trunc);
-        o.write(out.data(), static_cast<std::streamsize>(out.size()));
-        if (!o) {
-            o.close();
-            if (existed) DeleteFileA(target.c_str());
-            throw OrbError("Cannot write " + target);
-        }
+    if (!writeAnsiFile(target, out)) {
+        if (existed) DeleteFileA(target.c_str());
+        throw OrbError("Cannot write " + target);
     }
     if (existed) {
         DeleteFileA(ini.c_str());

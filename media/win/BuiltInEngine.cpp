@@ -18,7 +18,7 @@ F exportOf(HMODULE module, const char* name) {
 }
 
 std::vector<uint8_t> engineBytes(HMODULE module, const wchar_t* resourceName) {
-    std::vector<uint8_t> library = resourceBytes(L"BINDATA", resourceName, module);
+    std::vector<uint8_t> library = packedResourceBytes(L"BINDATA", resourceName, module);
     if (library.empty()) throw OrbError("Resource BINP not found");
     return library;
 }

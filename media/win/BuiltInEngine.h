@@ -1,7 +1,8 @@
 #pragma once
 // The built-in engine, tunecore, that menuhost carries as its resource
-// BINDATA/BINP: written to a temporary file at start, loaded, and gone again
-// (file included) at the end of the run, whatever happened in between.
+// BINDATA/BINP, packed (core/PackedBytes.h): written to a temporary file at
+// start, loaded, and gone again (file included) at the end of the run,
+// whatever happened in between.
 #include <cstdint>
 #include <string>
 
@@ -17,7 +18,7 @@ class BuiltInEngine {
 public:
     // Extracts the resource "BINP" of type "BINDATA" from module (this program
     // when none) into a folder of our own and loads it. Throws when the file
-    // cannot be written or the resource is missing; a file that does not load
+    // cannot be written or the resource is missing or broken; a file that does not load
     // leaves the engine unloaded.
     explicit BuiltInEngine(HMODULE module = nullptr, const wchar_t* resourceName = L"BINP");
     // Stops the sound, unloads the library and deletes its file and folder.

@@ -15,6 +15,7 @@
 #pragma GCC diagnostic pop
 
 #include "core/Errors.h"
+#include "core/Text.h"
 #include "graphics/PictureRoutines.h"
 
 using namespace orb;
@@ -54,11 +55,16 @@ public:
         fs::create_directories(dir_);
     }
     ~Files() { fs::remove_all(dir_); }
-    fs::path write(const std::string& name, const std::vector<uint8_t>& bytes) {
+    // The file's name as project text.
+    std::wstring write(const std::string& name, const std::vector<uint8_t>& bytes) {
         fs::path p = dir_ / name;
         std::ofstream(p, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return p;
+        return utf8ToUtf16(p.string());
+    }
+    std::wstring folder(const std::string& name) {
+        fs::create_directory(dir_ / name);
+        return utf8ToUtf16((dir_ / name).string());
     }
 
 private:
@@ -103,6 +109,9 @@ TEST(PictureRoutines, LoadPictureFromFileChoosesTheKindByExtension) {
         EXPECT_EQ(p.graphicClassName(), "TJPEGImage") << b.name << ": the old graphic must stay";
         EXPECT_EQ(changes, 1) << b.name;
     }
+    // A folder by a picture's name is no file to read.
+    EXPECT_THROW(LoadPictureFromFile(p, files.folder("album.png")), OrbError);
+    EXPECT_EQ(p.graphicClassName(), "TJPEGImage");
 }
 
 TEST(PictureRoutines, TransparencyOfPngs) {

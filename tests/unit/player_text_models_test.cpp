@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestSupport.h"
+#include "core/FileBytes.h"
 #include "core/Text.h"
 #include "actions/OrbMacros.h"
 #include "actions/OrbThreadTimer.h"

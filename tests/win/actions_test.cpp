@@ -190,10 +190,15 @@ TEST(Ejector, StartedFromTheResourceAsATemporaryProgram) {
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(path.parent_path()), std::filesystem::directory_iterator()),
         1);
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    in.close();
-    EXPECT_EQ(written, resourceBytes(L"BINDATA", L"BINE"));
+    EXPECT_EQ(path.filename(), "orbeject.exe");
+    auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    // The resource is packed; what runs is the eject program as it was built.
+    const std::vector<uint8_t> built = bytes(builtProgram(ORB_EJECTOR_EXE));
+    EXPECT_FALSE(built.empty());
+    EXPECT_EQ(bytes(path), built);
 
     std::wstring exeName = path.filename().wstring();
     EXPECT_TRUE(eventually([&] { return processRunning(exeName); }, 5000)) << "not started";

@@ -81,6 +81,7 @@ std::vector<uint8_t> midiFile() {
 struct EngineCase {
     const wchar_t* resource;
     bool loads;
+    const char* original;  // the file the resource was packed from
 };
 
 class BuiltInEngineExtraction : public ::testing::TestWithParam<EngineCase> {};
@@ -95,6 +96,10 @@ TEST_P(BuiltInEngineExtraction, LoadsOnlyTheEngineAndAlwaysDeletesItsFile) {
         EXPECT_EQ(BuiltInEngine::current(), &engine);
         EXPECT_EQ(engine.loaded(), c.loads);
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        EXPECT_EQ(path.filename(), "tunecore.dll");
+        const std::vector<uint8_t> original = fileBytes(c.original);
+        EXPECT_FALSE(original.empty()) << c.original;
+        EXPECT_EQ(fileBytes(path), original) << "not the file that was packed";
         // In a folder of its own in the temporary folder, where nobody else can put a library beside it.
         std::string folder = path.parent_path().filename().string();
         EXPECT_EQ(folder.substr(0, 3), "orb");
@@ -111,17 +116,21 @@ TEST_P(BuiltInEngineExtraction, LoadsOnlyTheEngineAndAlwaysDeletesItsFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Resources, BuiltInEngineExtraction,
-                         ::testing::Values(EngineCase{L"BINP", true}, EngineCase{L"NOTDLL", false},
-                                           EngineCase{L"NOEXPORTS", false}),
+                         ::testing::Values(EngineCase{L"BINP", true, ORB_TUNECORE_DLL},
+                                           EngineCase{L"NOTDLL", false, ORB_NOT_A_LIBRARY},
+                                           EngineCase{L"NOEXPORTS", false, ORB_AUDIERE_INCOMPLETE_DLL}),
                          [](const auto& info) {
                              return std::string(info.param.resource, info.param.resource + wcslen(info.param.resource));
                          });
 
-TEST(BuiltInEngine, AMissingResourceIsAnErrorAndLeavesNoFile) {
-    const std::set<std::string> before = orbTempFiles();
-    EXPECT_THROW(BuiltInEngine(GetModuleHandleW(nullptr), L"NOSUCHRESOURCE"), std::exception);
-    EXPECT_EQ(BuiltInEngine::current(), nullptr);
-    EXPECT_EQ(orbTempFiles(), before);
+TEST(BuiltInEngine, AMissingOrBrokenResourceIsAnErrorAndLeavesNoFile) {
+    // A library stored as it is, not packed, is as broken as a cut one.
+    for (const wchar_t* resource : {L"NOSUCHRESOURCE", L"UNPACKED"}) {
+        const std::set<std::string> before = orbTempFiles();
+        EXPECT_THROW(BuiltInEngine(GetModuleHandleW(nullptr), resource), std::exception);
+        EXPECT_EQ(BuiltInEngine::current(), nullptr);
+        EXPECT_EQ(orbTempFiles(), before);
+    }
 }
 
 // --- the audio library binding --------------------------------------------

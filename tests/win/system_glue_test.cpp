@@ -9,6 +9,7 @@
 #include "core/Errors.h"
 #include "app/win/ProjectFonts.h"
 #include "core/ComponentStream.h"
+#include "core/FileBytes.h"
 #include "core/TextForm.h"
 #include "framework/Win32.h"
 #include "project/Container.h"

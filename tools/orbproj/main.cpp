@@ -8,6 +8,7 @@
 
 #include "core/ComponentStream.h"
 #include "core/Errors.h"
+#include "core/FileBytes.h"
 #include "core/TextForm.h"
 #include "project/Container.h"
 #include "tools/orbproj/ProjectCheck.h"
