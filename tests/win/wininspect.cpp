@@ -146,7 +146,8 @@ int timeline(DWORD timeoutMs, const std::wstring& classList, int argc, wchar_t**
     }
     std::wstring commandLine;
     for (int i = 0; i < argc; ++i) commandLine += (i ? L" \"" : L"\"") + std::wstring(argv[i]) + L"\"";
-    STARTUPINFOW si{sizeof si};
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
     LARGE_INTEGER frequency, started, now;
     QueryPerformanceFrequency(&frequency);
