@@ -108,11 +108,15 @@ class LaunchAtStart(MenuhostCase):
         proc = subprocess.run([WINE, MENUHOST, menu], cwd=self.dir, timeout=120,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.assertEqual(proc.returncode, 0)
-        for _ in range(100):  # launch-only does not wait for the program
+        # Launch-only does not wait for the program: it may still be writing.
+        written = []
+        for _ in range(100):
             if os.path.exists(self.path("launched.txt")):
-                break
+                with open(self.path("launched.txt"), encoding="utf-8") as f:
+                    written = f.read().split()
+                if written:
+                    break
             time.sleep(0.1)
-        with open(self.path("launched.txt"), encoding="utf-8") as f:
-            self.assertEqual(f.read().split(), ["first"])
+        self.assertEqual(written, ["first"])
         seen = subprocess.run([WINE, INSPECT, "TfrmMain", "500"], capture_output=True, text=True, timeout=60)
         self.assertEqual(inspect_line(seen.stdout).get("found"), "0")
