@@ -71,10 +71,6 @@ public:
             return false;
         });
     }
-    ~SplashWindow() {
-        // The controls go before the window they paint on.
-        for (Control* child : std::vector<Control*>(form_.controls())) child->setParent(nullptr);
-    }
     SplashWindow(const SplashWindow&) = delete;
     SplashWindow& operator=(const SplashWindow&) = delete;
 
@@ -96,6 +92,7 @@ private:
 
 void showPlain(const Graphic& graphic, int width, int height, bool shaped, bool skipWithEsc, int32_t delaySeconds) {
     SplashWindow splash(L"TSplashForm", width, height, skipWithEsc);
+    // After the window: a control leaves its parent as it goes, before the window does.
     TOrbImage image(nullptr);
     image.setParent(&splash.form());
     image.setBounds(0, 0, width, height);
@@ -121,7 +118,6 @@ void showPlain(const Graphic& graphic, int width, int height, bool shaped, bool 
     const DWORD start = GetTickCount(), total = static_cast<DWORD>(delaySeconds) * 1000;
     for (DWORD passed = 0; !splash.done && passed < total; passed = GetTickCount() - start)
         pumpMessages(total - passed);
-    image.setParent(nullptr);
 }
 
 void showFading(const Graphic& graphic, int width, int height, bool shaped, bool skipWithEsc, int32_t delaySeconds) {
@@ -135,7 +131,10 @@ void showFading(const Graphic& graphic, int width, int height, bool shaped, bool
 
     Bitmap32 alphaPicture;
     const bool layered = shaped && LayeredUpdateAvailable() && AlphaPngToImage(graphic, alphaPicture);
-    OffscreenBitmap background(width, height), pictureLayer(width, height, 0xFFFFFF), composite(width, height);
+    // The blended frames of a window that is not layered.
+    const int frameWidth = layered ? 0 : width, frameHeight = layered ? 0 : height;
+    OffscreenBitmap background(frameWidth, frameHeight), pictureLayer(frameWidth, frameHeight, 0xFFFFFF),
+        composite(frameWidth, frameHeight);
     if (layered) {
         UpdateLayered(alphaPicture, hwnd, 0);
     } else {
