@@ -84,6 +84,18 @@ struct CountingPeer final : DrawnPeer {
     void paintControl(HDC) override { ++paints; }
     int paints = 0;
 };
+
+// Gives the named controls peers that count their paints.
+std::map<std::string, CountingPeer*> countPaints(PagedForm& p, std::initializer_list<const char*> names) {
+    std::map<std::string, CountingPeer*> peers;
+    for (const char* name : names) {
+        auto& control = *dynamic_cast<Control*>(p.form.findComponent(name));
+        auto peer = std::make_unique<CountingPeer>(control, p.hwnd);
+        peers[name] = peer.get();
+        control.setPeer(std::move(peer));
+    }
+    return peers;
+}
 }  // namespace
 
 TEST(ControlPeers, ARepaintComposesOnlyTheControlsItsRectangleMeets) {
@@ -95,13 +107,7 @@ TEST(ControlPeers, ARepaintComposesOnlyTheControlsItsRectangleMeets) {
         "    AutoSize = False\n  end\n"
         "  object Far: TOrbImage\n    Left = 200\n    Top = 10\n    Width = 50\n    Height = 50\n    AutoSize = False\n"
         "  end\nend\n");
-    std::map<std::string, CountingPeer*> peers;
-    for (const char* name : {"Near", "Overlapping", "Far"}) {
-        auto& control = *dynamic_cast<Control*>(p.form.findComponent(name));
-        auto peer = std::make_unique<CountingPeer>(control, p.hwnd);
-        peers[name] = peer.get();
-        control.setPeer(std::move(peer));
-    }
+    std::map<std::string, CountingPeer*> peers = countPaints(p, {"Near", "Overlapping", "Far"});
     ShowWindow(p.hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(p.hwnd);
     for (auto& [name, peer] : peers) EXPECT_EQ(peer->paints, 1) << name;
@@ -124,13 +130,7 @@ TEST(ControlPeers, APageSwitchRepaintsOnlyTheControlsThatComeOrGo) {
         "    AutoSize = False\n  end\n"
         "  object Comes: TOrbImage\n    Left = 230\n    Top = 10\n    Width = 50\n    Height = 50\n    Tag = 2\n"
         "    AutoSize = False\n  end\nend\n");
-    std::map<std::string, CountingPeer*> peers;
-    for (const char* name : {"Goes", "Stays", "Comes"}) {
-        auto& control = *dynamic_cast<Control*>(p.form.findComponent(name));
-        auto peer = std::make_unique<CountingPeer>(control, p.hwnd);
-        peers[name] = peer.get();
-        control.setPeer(std::move(peer));
-    }
+    std::map<std::string, CountingPeer*> peers = countPaints(p, {"Goes", "Stays", "Comes"});
     p.form.setActivePage(1);
     ShowWindow(p.hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(p.hwnd);

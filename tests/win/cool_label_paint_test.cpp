@@ -91,9 +91,13 @@ TEST(CoolLabelPaint, TurnedTextStaysInsideItsTurnedBox) {
         const int inkWidth = ink.right - ink.left, inkHeight = ink.bottom - ink.top;
         EXPECT_GE(inkWidth * 2, box.right - box.left) << angle;
         EXPECT_GE(inkHeight * 2, box.bottom - box.top) << angle;
-        if (angle == 0) EXPECT_GT(inkWidth, 2 * inkHeight);
-        if (angle == 90) EXPECT_GT(inkHeight, 2 * inkWidth);
-        if (angle == 45) EXPECT_LT(std::abs(inkWidth - inkHeight), inkWidth / 4);
+        if (angle == 0) {
+            EXPECT_GT(inkWidth, 2 * inkHeight);
+        } else if (angle == 90) {
+            EXPECT_GT(inkHeight, 2 * inkWidth);
+        } else {
+            EXPECT_LT(std::abs(inkWidth - inkHeight), inkWidth / 4);
+        }
     }
 }
 
