@@ -51,26 +51,26 @@ GdiObject CoolTextPeer::workingFont() const {
 
 CoolTextLayout CoolTextPeer::measure(HDC dc) {
     int tw = 0, th = 0;
-    UINT flags = 0;
-    if (auto* text = dynamic_cast<TOrbCoolText*>(&control_))
-        flags = alignmentFlag(text->alignment()) | DT_EXPANDTABS | DT_NOPREFIX |
-                (control_.biDiMode != 0 ? DT_RTLREADING : 0);
     // The unwrapped size: a cool text sized to it never wraps.
-    MeasureText(dc, control_.caption(), false, flags, tw, th);
+    MeasureText(dc, control_.caption(), false, textFlags() & ~DT_WORDBREAK, tw, th);
     const CoolTextLayout layout = control_.layout(tw, th);
     control_.fitTo(layout);
     return layout;
 }
 
+UINT CoolTextPeer::textFlags() const {
+    auto* text = dynamic_cast<const TOrbCoolText*>(&control_);
+    if (!text) return 0;  // the label: one line, "&" marks its accelerator
+    return alignmentFlag(text->alignment()) | DT_EXPANDTABS | DT_NOPREFIX |
+           (control_.biDiMode != 0 ? DT_RTLREADING : 0) | (text->wordWrap() ? DT_WORDBREAK : 0);
+}
+
 void CoolTextPeer::drawCaption(HDC dc, int x, int y) const {
-    auto* text = dynamic_cast<TOrbCoolText*>(&control_);
-    if (!text) {
+    if (!dynamic_cast<const TOrbCoolText*>(&control_)) {
         DrawTextAt(dc, control_.caption(), x, y, 0, false);
         return;
     }
-    UINT flags = alignmentFlag(text->alignment()) | DT_EXPANDTABS | DT_NOPREFIX |
-                 (control_.biDiMode != 0 ? DT_RTLREADING : 0) | (text->wordWrap() ? DT_WORDBREAK : 0);
-    DrawTextInRect(dc, control_.caption(), RECT{x, y, x + control_.width(), y + control_.height()}, flags, false);
+    DrawTextInRect(dc, control_.caption(), RECT{x, y, x + control_.width(), y + control_.height()}, textFlags(), false);
 }
 
 void CoolTextPeer::paintControl(HDC dc) {

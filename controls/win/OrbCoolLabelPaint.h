@@ -20,6 +20,8 @@ private:
     GdiObject workingFont() const;
     // Measures the caption in dc's font and gives the control its size.
     CoolTextLayout measure(HDC dc);
+    // The text's drawing flags; none for the label.
+    UINT textFlags() const;
     void drawCaption(HDC dc, int x, int y) const;
     void fillGlyphs(OffscreenBitmap& work, HGDIOBJ font, const CoolTextLayout& layout) const;
 
