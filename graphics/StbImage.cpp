@@ -80,14 +80,18 @@ bool pngChunksFit(std::span<const uint8_t> b) {
     return pos == b.size();
 }
 
-// The JPEG decoder builds a Huffman table from sixteen code counts without
-// checking that they add up to at most the 256 symbols a table holds; more
-// would write past the table inside the decoder's state. Every table a DHT
-// segment defines (before the frame, or between the scans of a progressive
-// file) is checked here first.
+}  // namespace
+
+// Every table a DHT segment defines (before the frame, or between the scans of
+// a progressive file) is walked the way the decoder walks them: it reads tables
+// while the segment's declared length is not used up, even when less than a
+// whole table is left, and bytes beyond the input read as zero.
 bool jpegHuffmanTablesFit(std::span<const uint8_t> b) {
-    if (b.size() < 2 || b[0] != 0xFF || b[1] != 0xD8) return true;
-    size_t pos = 2;
+    const auto at = [&](size_t i) -> size_t { return i < b.size() ? b[i] : 0; };
+    size_t pos = 0;
+    if (at(pos++) != 0xFF) return true;
+    while (at(pos) == 0xFF) ++pos;  // the decoder takes fill bytes before the start marker too
+    if (at(pos++) != 0xD8) return true;
     while (pos < b.size()) {
         // Outside a segment: entropy-coded data or junk up to the next marker.
         if (b[pos] != 0xFF) {
@@ -103,19 +107,19 @@ bool jpegHuffmanTablesFit(std::span<const uint8_t> b) {
         const size_t length = size_t(b[pos]) << 8 | b[pos + 1];
         const size_t end = std::min(b.size(), pos + std::max<size_t>(length, 2));
         if (marker == 0xC4) {
-            for (size_t t = pos + 2; t + 17 <= end;) {
+            size_t t = pos + 2;
+            for (ptrdiff_t left = ptrdiff_t(length) - 2; left > 0 && t < b.size();) {
                 size_t symbols = 0;
-                for (size_t i = 1; i <= 16; ++i) symbols += b[t + i];
+                for (size_t i = 1; i <= 16; ++i) symbols += at(t + i);
                 if (symbols > 256) return false;
                 t += 17 + symbols;
+                left -= ptrdiff_t(17 + symbols);
             }
         }
         pos = end;
     }
     return true;
 }
-
-}  // namespace
 
 bool stillSize(std::span<const uint8_t> bytes, uint64_t budget, int& width, int& height) {
     if (bytes.empty() || bytes.size() > INT_MAX) return false;

@@ -16,4 +16,11 @@ bool stillSize(std::span<const uint8_t> bytes, uint64_t budget, int& width, int&
 // or all frames together would exceed budget bytes.
 bool decodeGif(std::span<const uint8_t> bytes, uint64_t budget, std::vector<DecodedFrame>& out);
 
+// The JPEG decoder builds a Huffman table from sixteen code counts without
+// checking that they add up to at most the 256 symbols a table holds; more
+// would write past the table inside the decoder's state. False for a file with
+// such a table, which is then never handed to the decoder. Anything that is not
+// a JPEG passes.
+bool jpegHuffmanTablesFit(std::span<const uint8_t> bytes);
+
 }  // namespace orb::stb

@@ -10,6 +10,7 @@
 
 #include "core/Picture.h"
 #include "graphics/PictureDecode.h"
+#include "graphics/StbImage.h"
 #include "fixtures/pictures/PictureFiles.h"
 
 #if __has_include(<stb/stb_image_write.h>)
@@ -319,17 +320,33 @@ TEST(PictureDecode, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
     Bytes jpeg = jpegFile(w, h, 1, grey, 90);
     // An extra table in front of the file's own (which replace it), of 255
     // eight-bit codes and the rest nine bits long: 256 codes fill a table
-    // exactly, one more would be written past it.
-    for (int codes : {256, 257}) {
+    // exactly, one more would be written past it. The decoder reads a table
+    // while any of the segment's declared length is left, so a length too
+    // short for the table must not hide it, nor fill bytes before the start.
+    // A failed decode alone would not show the write, hence the guard's own
+    // answer too.
+    struct Case {
+        int codes;
+        int declaredLength;  // 0: the table's true length
+        int fillBytes;
+        bool fits;
+    };
+    for (const Case& c : {Case{256, 0, 0, true}, Case{257, 0, 0, false}, Case{257, 3, 0, false},
+                          Case{300, 17, 0, false}, Case{257, 0, 2, false}}) {
         Bytes table = {0xFF, 0xC4, 0, 0, 0x00};
-        for (int bits = 1; bits <= 16; ++bits) table.push_back(uint8_t(bits == 8 ? 255 : bits == 9 ? codes - 255 : 0));
-        table.insert(table.end(), size_t(codes), 0);
-        const size_t length = table.size() - 2;
+        for (int bits = 1; bits <= 16; ++bits)
+            table.push_back(uint8_t(bits == 8 ? 255 : bits == 9 ? c.codes - 255 : 0));
+        table.insert(table.end(), size_t(c.codes), 0);
+        const size_t length = c.declaredLength ? size_t(c.declaredLength) : table.size() - 2;
         table[2] = uint8_t(length >> 8);
         table[3] = uint8_t(length);
         Bytes file = jpeg;
         file.insert(file.begin() + 2, table.begin(), table.end());
-        EXPECT_EQ(decodePicture(file).ok(), codes == 256) << codes << " codes";
+        file.insert(file.begin() + 1, size_t(c.fillBytes), 0xFF);
+        SCOPED_TRACE(testing::Message() << c.codes << " codes, length " << c.declaredLength << ", fill "
+                                        << c.fillBytes);
+        EXPECT_EQ(stb::jpegHuffmanTablesFit(file), c.fits);
+        if (c.fillBytes == 0) EXPECT_EQ(decodePicture(file).ok(), c.fits);
     }
 }
 #endif
