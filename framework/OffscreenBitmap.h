@@ -2,6 +2,8 @@
 // A 32-bit top-down DIB section selected into its own memory DC: what drawn
 // controls paint into before one copy reaches the screen, with direct access
 // to the pixels for blending and for reading back.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "framework/Handles.h"
@@ -10,31 +12,21 @@ namespace orb {
 
 class OffscreenBitmap {
 public:
-    OffscreenBitmap(int w, int h, uint32_t fillRrggbb = 0) : width_(w > 0 ? w : 0), height_(h > 0 ? h : 0) {
-        BITMAPINFO bi{};
-        bi.bmiHeader = {
-            sizeof(BITMAPINFOHEADER), width_ ? width_ : 1, -(height_ ? height_ : 1), 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap_.reset(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-        pixels_ = static_cast<uint32_t*>(bits);
-        dc_.reset(CreateCompatibleDC(nullptr));
-        old_ = SelectObject(dc_.get(), bitmap_.get());
-        fill(fillRrggbb);
-    }
-    ~OffscreenBitmap() { SelectObject(dc_.get(), old_); }
+    OffscreenBitmap(int w, int h, uint32_t fillRrggbb = 0);
+    ~OffscreenBitmap();
     OffscreenBitmap(const OffscreenBitmap&) = delete;
     OffscreenBitmap& operator=(const OffscreenBitmap&) = delete;
 
     bool valid() const { return pixels_ != nullptr; }
     int width() const { return width_; }
     int height() const { return height_; }
-    HDC dc() const { return dc_.get(); }
-    HBITMAP bitmap() const { return static_cast<HBITMAP>(bitmap_.get()); }
+    HDC dc() const { return surface_.dc.get(); }
+    HBITMAP bitmap() const { return static_cast<HBITMAP>(surface_.bitmap.get()); }
     // Lets the bitmap go from the DC for the scope, for routines that read bitmaps held by no DC.
     class Released {
     public:
-        explicit Released(OffscreenBitmap& c) : c_(c) { SelectObject(c_.dc_.get(), c_.old_); }
-        ~Released() { SelectObject(c_.dc_.get(), c_.bitmap_.get()); }
+        explicit Released(OffscreenBitmap& c) : c_(c) { SelectObject(c_.dc(), c_.surface_.old); }
+        ~Released() { SelectObject(c_.dc(), c_.bitmap()); }
 
     private:
         OffscreenBitmap& c_;
@@ -43,7 +35,7 @@ public:
     void fill(uint32_t rrggbb) {
         if (!pixels_) return;
         GdiFlush();
-        for (int i = 0; i < width_ * height_; ++i) pixels_[i] = rrggbb & 0xFFFFFF;
+        std::fill_n(pixels_, size_t(width_) * size_t(height_), rrggbb & 0xFFFFFF);
     }
     // Rows of 0x00RRGGBB pixels, top-down, once GDI has finished drawing.
     uint32_t* pixels() {
@@ -60,13 +52,23 @@ public:
         return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
     }
     // Copies the whole bitmap to dc at (x, y).
-    void copyTo(HDC dc, int x, int y) const { BitBlt(dc, x, y, width_, height_, dc_.get(), 0, 0, SRCCOPY); }
+    void copyTo(HDC dc, int x, int y) const { BitBlt(dc, x, y, width_, height_, this->dc(), 0, 0, SRCCOPY); }
+
+    // A DIB section and its DC, kept for the next bitmap of the same size:
+    // composing a page makes and drops a few per control, and making them is
+    // most of the cost of painting small controls.
+    struct Surface {
+        GdiObject bitmap;
+        MemoryDc dc;
+        HGDIOBJ old = nullptr;
+        uint32_t* pixels = nullptr;
+        int width = 0, height = 0;
+        int savedState = 0;  // the DC as it was made, restored before the next user
+    };
 
 private:
     int width_, height_;
-    GdiObject bitmap_;
-    MemoryDc dc_;
-    HGDIOBJ old_ = nullptr;
+    Surface surface_;
     uint32_t* pixels_ = nullptr;
 };
 

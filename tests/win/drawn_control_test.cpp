@@ -4,6 +4,7 @@
 #include "core/Form.h"
 #include "framework/ControlPeers.h"
 #include "framework/DrawnControl.h"
+#include "framework/OffscreenBitmap.h"
 #include "framework/FormWindow.h"
 #include "graphics/win/OrbGraphics.h"
 
@@ -108,4 +109,42 @@ TEST(DrawnControls, BlendWithColorMixesTheBackgroundEvenlyInsideTheRectOnly) {
     EXPECT_EQ((mixed >> 8) & 0xFF, 0u);
     EXPECT_NEAR(static_cast<int>(mixed & 0xFF), 128, 1);
     EXPECT_EQ(face.rgbAt(0, 0), 0u);  // the frame line outside the rect is left alone
+}
+
+TEST(DrawnControls, AnOffscreenBitmapOfAKeptSizeStartsFilledAndWithTheDcAsNew) {
+    // The first user leaves pixels, an origin, a clip, a font and a text colour
+    // behind; a later bitmap of the same size may be the same surface again.
+    constexpr int w = 23, h = 7;
+    HDC used = nullptr;
+    {
+        OffscreenBitmap first(w, h);
+        ASSERT_TRUE(first.valid());
+        used = first.dc();
+        GdiObject brush(CreateSolidBrush(RGB(1, 2, 3)));
+        RECT all{0, 0, w, h};
+        FillRect(first.dc(), &all, static_cast<HBRUSH>(brush.get()));
+        SetViewportOrgEx(first.dc(), 5, 3, nullptr);
+        IntersectClipRect(first.dc(), 0, 0, 2, 2);
+        SetTextColor(first.dc(), RGB(9, 9, 9));
+        SelectObject(first.dc(), GetStockObject(ANSI_FIXED_FONT));
+    }
+    for (uint32_t fill : {0x000000u, 0x336699u}) {
+        OffscreenBitmap again(w, h, fill);
+        ASSERT_TRUE(again.valid());
+        SCOPED_TRACE(again.dc() == used ? "the same surface" : "a new surface");
+        EXPECT_EQ(again.rgbAt(0, 0), fill);
+        EXPECT_EQ(again.rgbAt(w - 1, h - 1), fill);
+        POINT origin{-1, -1};
+        GetViewportOrgEx(again.dc(), &origin);
+        EXPECT_EQ(origin.x, 0);
+        EXPECT_EQ(origin.y, 0);
+        RECT clip{};
+        EXPECT_EQ(GetClipBox(again.dc(), &clip), SIMPLEREGION);
+        EXPECT_EQ(clip.right, w);
+        EXPECT_EQ(GetTextColor(again.dc()), RGB(0, 0, 0));
+        EXPECT_NE(GetCurrentObject(again.dc(), OBJ_FONT), GetStockObject(ANSI_FIXED_FONT));
+        // Drawing lands in this bitmap's pixels.
+        SetPixel(again.dc(), 4, 2, RGB(0x10, 0x20, 0x30));
+        EXPECT_EQ(again.rgbAt(4, 2), 0x102030u);
+    }
 }
