@@ -35,6 +35,7 @@ void TOrbForm::setActivePage(int32_t page) {
 }
 
 void TOrbForm::showPage(int32_t page) {
+    ChildChangeBatch batch(peer());
     for (Control* c : controls()) {
         int32_t tag = c->tag();
         c->setVisible(tag >= 0 && (tag == page || (tag == 0 && alwaysShowPageZero_)));

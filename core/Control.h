@@ -31,6 +31,26 @@ class ControlPeer {
 public:
     virtual ~ControlPeer() = default;
     virtual void changed(ControlChange what) = 0;
+    // Around many children's changes at once (a page switch): the platform
+    // side may gather what they would repaint and ask for it once at the end.
+    virtual void childChangesBegin() {}
+    virtual void childChangesEnd() {}
+};
+
+// Holds a control's peer in childChangesBegin for the scope.
+class ChildChangeBatch {
+public:
+    explicit ChildChangeBatch(ControlPeer* peer) : peer_(peer) {
+        if (peer_) peer_->childChangesBegin();
+    }
+    ~ChildChangeBatch() {
+        if (peer_) peer_->childChangesEnd();
+    }
+    ChildChangeBatch(const ChildChangeBatch&) = delete;
+    ChildChangeBatch& operator=(const ChildChangeBatch&) = delete;
+
+private:
+    ControlPeer* peer_;
 };
 
 class SizeConstraints final : public Persistent {

@@ -1,7 +1,9 @@
 #include "framework/DrawnControl.h"
 
 #include <utility>
+#include <vector>
 
+#include "framework/Handles.h"
 #include "framework/OffscreenBitmap.h"
 
 namespace orb {
@@ -31,6 +33,28 @@ struct Composition {
 };
 thread_local Composition* t_composition = nullptr;
 
+struct RepaintBatch {
+    HWND window = nullptr;
+    int depth = 0;
+    std::vector<RECT> areas;
+};
+thread_local std::vector<RepaintBatch> t_batches;
+
+RepaintBatch* batchOf(HWND window) {
+    for (RepaintBatch& b : t_batches)
+        if (b.window == window) return &b;
+    return nullptr;
+}
+
+void invalidate(HWND window, const RECT& area) {
+    if (IsRectEmpty(&area)) return;
+    if (RepaintBatch* batch = batchOf(window)) {
+        batch->areas.push_back(area);
+        return;
+    }
+    InvalidateRect(window, &area, FALSE);
+}
+
 void paintOneInto(Control& control, HDC dc) {
     OffscreenBitmap own(control.width(), control.height());
     if (!own.valid()) return;
@@ -48,10 +72,40 @@ GraphicPeer::GraphicPeer(Control& control, HWND parentWindow) : control_(control
 
 void GraphicPeer::changed(ControlChange) {
     const RECT before = last_;
-    InvalidateRect(parent_, &before, FALSE);
+    invalidate(parent_, before);
     remember();
     // Most changes leave the control where it was: one call to the window system, not two.
-    if (!EqualRect(&before, &last_)) InvalidateRect(parent_, &last_, FALSE);
+    if (!EqualRect(&before, &last_)) invalidate(parent_, last_);
+}
+
+void BeginRepaintBatch(HWND window) {
+    if (RepaintBatch* batch = batchOf(window))
+        ++batch->depth;
+    else
+        t_batches.push_back({window, 1, {}});
+}
+
+void EndRepaintBatch(HWND window) {
+    RepaintBatch* batch = batchOf(window);
+    if (!batch || --batch->depth > 0) return;
+    const std::vector<RECT> areas = std::move(batch->areas);
+    t_batches.erase(t_batches.begin() + (batch - t_batches.data()));
+    if (areas.empty()) return;
+    if (areas.size() == 1) {
+        InvalidateRect(window, &areas.front(), FALSE);
+        return;
+    }
+    GdiObject all(CreateRectRgn(0, 0, 0, 0));
+    for (const RECT& area : areas) {
+        GdiObject one(CreateRectRgnIndirect(&area));
+        if (!all || !one ||
+            CombineRgn(static_cast<HRGN>(all.get()), static_cast<HRGN>(all.get()), static_cast<HRGN>(one.get()),
+                       RGN_OR) == ERROR) {
+            InvalidateRect(window, nullptr, FALSE);  // no region to be had: everything, rather than too little
+            return;
+        }
+    }
+    InvalidateRgn(window, static_cast<HRGN>(all.get()), FALSE);
 }
 
 void GraphicPeer::remember() { last_ = boundsOf(control_); }

@@ -53,4 +53,11 @@ void PaintParentBackground(const Control& control, HDC dc);
 // holds the parent's background in parent coordinates over the whole client area.
 void paintDrawnChildren(const WinControl& parent, HDC dc);
 
+// While a window's batch is open, what its window-less children would have
+// repainted one by one is gathered and asked for once when the batch closes:
+// each request to the window system costs far more than composing the area.
+// Batches of one window nest.
+void BeginRepaintBatch(HWND window);
+void EndRepaintBatch(HWND window);
+
 }  // namespace orb

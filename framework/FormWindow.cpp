@@ -94,6 +94,10 @@ void FormWindow::changed(ControlChange what) {
     }
 }
 
+void FormWindow::childChangesBegin() { BeginRepaintBatch(hwnd_); }
+
+void FormWindow::childChangesEnd() { EndRepaintBatch(hwnd_); }
+
 void FormWindow::paint() {
     // Only what needs painting is composed: an animation frame or a button's
     // new state costs its own rectangle, not the window's; a page switch costs

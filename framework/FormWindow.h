@@ -24,6 +24,8 @@ public:
 
     HWND hwnd() const { return hwnd_; }
     void changed(ControlChange what) override;
+    void childChangesBegin() override;
+    void childChangesEnd() override;
 
     // Asked when the user or the system closes the window; the owner decides.
     std::function<void()> onCloseRequest;
