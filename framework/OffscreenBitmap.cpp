@@ -11,7 +11,7 @@ namespace {
 // Enough for every size a page's controls use at once, and for the window's
 // own composition, without holding on to more than a few screens' worth.
 constexpr size_t kKeptSurfaces = 24;
-constexpr uint64_t kKeptBytes = 24ull << 20;
+constexpr uint64_t kKeptBytes = 16ull << 20;
 
 uint64_t bytesOf(const OffscreenBitmap::Surface& s) { return uint64_t(s.width) * uint64_t(s.height) * 4; }
 
