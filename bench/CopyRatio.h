@@ -50,6 +50,6 @@ void timeAgainstCopy(benchmark::State& state, size_t bytes, Work work) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
 }
 
-inline const char* rowPathName(int64_t path) { return path == 0 ? "plain" : "sse2"; }
+inline const char* rowPathName(int64_t path) { return path == 0 ? "plain" : path == 1 ? "sse2" : "avx2"; }
 
 }  // namespace orb::bench

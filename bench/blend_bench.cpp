@@ -53,12 +53,12 @@ void BM_MemcpySameBytes(benchmark::State& state) {
 }
 
 void blendArgs(benchmark::internal::Benchmark* b) {
-    for (int64_t path : {0, 1}) b->Args({800, 600, path})->Args({1920, 1080, path});
+    for (int64_t path : {0, 1, 2}) b->Args({800, 600, path})->Args({1920, 1080, path});
 }
 
 }  // namespace
 
-BENCHMARK(BM_BlendRows)->Apply(blendArgs)->ArgNames({"w", "h", "sse2"});
-BENCHMARK(BM_MaskedBlendRows)->Apply(blendArgs)->ArgNames({"w", "h", "sse2"});
+BENCHMARK(BM_BlendRows)->Apply(blendArgs)->ArgNames({"w", "h", "path"});
+BENCHMARK(BM_MaskedBlendRows)->Apply(blendArgs)->ArgNames({"w", "h", "path"});
 BENCHMARK(BM_MemcpySameBytes)->Args({800, 600})->Args({1920, 1080});
 BENCHMARK_MAIN();

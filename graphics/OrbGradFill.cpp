@@ -189,7 +189,7 @@ public:
 #ifdef ORB_GRAD_SSE2
         // Below three pixels a run on average, reading each pixel's colour
         // through its key is as fast as a store per run.
-        if (path == RowPath::sse2 && runs_.size() * 3 <= static_cast<size_t>(width_)) return fillRunsSse2(row, colours);
+        if (path != RowPath::plain && runs_.size() * 3 <= static_cast<size_t>(width_)) return fillRunsSse2(row, colours);
 #endif
         (void)path;
         const int* key = keyOf_.data();

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #if defined(__x86_64__) || defined(__i386__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace orb {
@@ -152,6 +152,68 @@ ORB_SSE2 void maskedBlendRowSse2(const uint32_t* over, const uint32_t* mask, uin
     maskedBlendRowPlain(over + i, mask + i, row + i, count - i);
 }
 
+// The same arithmetic on 32 bytes at a time, for processors that have AVX2:
+// the unpacks and the pack work within each 16-byte half, so pixels keep
+// their places as in the SSE2 loop.
+#define ORB_AVX2 __attribute__((target("avx2")))
+
+ORB_AVX2 [[gnu::always_inline]] inline __m256i mixLanes8(__m256i o, __m256i u, __m256i w, __m256i inverse) {
+    __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(o, w), _mm256_mullo_epi16(u, inverse));
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
+}
+
+ORB_AVX2 [[gnu::always_inline]] inline __m256i blendEight(__m256i o, __m256i u, __m256i wLow, __m256i inverseLow,
+                                                          __m256i wHigh, __m256i inverseHigh) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i low = mixLanes8(_mm256_unpacklo_epi8(o, zero), _mm256_unpacklo_epi8(u, zero), wLow, inverseLow);
+    const __m256i high = mixLanes8(_mm256_unpackhi_epi8(o, zero), _mm256_unpackhi_epi8(u, zero), wHigh, inverseHigh);
+    return _mm256_and_si256(_mm256_packus_epi16(low, high), _mm256_set1_epi32(0x00FFFFFF));
+}
+
+ORB_AVX2 void blendRowAvx2(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int weight) {
+    const __m256i w = _mm256_set1_epi16(static_cast<short>(weight));
+    const __m256i inverse = _mm256_set1_epi16(static_cast<short>(255 - weight));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(over + i));
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), blendEight(o, u, w, inverse, w, inverse));
+    }
+    // The wide registers' upper halves are cleared by hand: left dirty, they
+    // slow every SSE instruction after them, and the compiler does not always
+    // clear them before a tail call.
+    _mm256_zeroupper();
+    blendRowSse2(over + i, under + i, out + i, count - i, weight);
+}
+
+ORB_AVX2 void maskedBlendRowAvx2(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i channels = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i blueRed = _mm256_set1_epi32(0x00FF00FF), blueRedFactors = _mm256_set1_epi32(77 << 16 | 29);
+    const __m256i greenFactor = _mm256_set1_epi32(150);
+    const __m256i full = _mm256_set1_epi16(255);
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
+        const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(over + i));
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + i));
+        const __m256i green = _mm256_and_si256(_mm256_srli_epi32(m, 8), _mm256_set1_epi32(0xFF));
+        const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(_mm256_and_si256(m, blueRed), blueRedFactors),
+                                             _mm256_madd_epi16(green, greenFactor));
+        __m256i a = _mm256_srli_epi32(sum, 8);
+        a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+        const __m256i wLow = _mm256_unpacklo_epi32(a, a), wHigh = _mm256_unpackhi_epi32(a, a);
+        const __m256i blended =
+            blendEight(o, u, wLow, _mm256_sub_epi16(full, wLow), wHigh, _mm256_sub_epi16(full, wHigh));
+        const __m256i keep = _mm256_cmpeq_epi32(_mm256_and_si256(m, channels), zero);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + i),
+                            _mm256_or_si256(_mm256_and_si256(keep, u), _mm256_andnot_si256(keep, blended)));
+    }
+    _mm256_zeroupper();
+    maskedBlendRowSse2(over + i, mask + i, row + i, count - i);
+}
+
 bool processorHasSse2() {
 #if defined(__x86_64__)
     return true;
@@ -161,6 +223,12 @@ bool processorHasSse2() {
 #endif
 }
 
+// The check includes the system saving the wide registers on a task switch.
+bool processorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
 #endif
 
 }  // namespace
@@ -168,20 +236,28 @@ bool processorHasSse2() {
 bool rowPathAvailable(RowPath path) {
 #ifdef ORB_ROW_SSE2
     static const bool sse2 = processorHasSse2();
-    return path == RowPath::plain || sse2;
+    static const bool avx2 = sse2 && processorHasAvx2();
+    return path == RowPath::plain || (path == RowPath::sse2 && sse2) || (path == RowPath::avx2 && avx2);
 #else
     return path == RowPath::plain;
 #endif
 }
 
-RowPath fastestRowPath() { return rowPathAvailable(RowPath::sse2) ? RowPath::sse2 : RowPath::plain; }
+RowPath fastestRowPath() {
+    static const RowPath fastest = rowPathAvailable(RowPath::avx2)   ? RowPath::avx2
+                                   : rowPathAvailable(RowPath::sse2) ? RowPath::sse2
+                                                                     : RowPath::plain;
+    return fastest;
+}
 
 void blendRow(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int weight, RowPath path) {
     weight = std::clamp(weight, 0, 255);
 #ifdef ORB_ROW_SSE2
-    if (path == RowPath::sse2 && rowPathAvailable(path)) return blendRowSse2(over, under, out, count, weight);
+    if (rowPathAvailable(path)) {
+        if (path == RowPath::avx2) return blendRowAvx2(over, under, out, count, weight);
+        if (path == RowPath::sse2) return blendRowSse2(over, under, out, count, weight);
+    }
 #endif
-    (void)path;
     blendRowPlain(over, under, out, count, weight);
 }
 
@@ -191,9 +267,11 @@ void blendRow(const Rgb* over, const Rgb* under, Rgb* out, size_t count, int wei
 
 void maskedBlendRow(const uint32_t* over, const uint32_t* mask, uint32_t* row, size_t count, RowPath path) {
 #ifdef ORB_ROW_SSE2
-    if (path == RowPath::sse2 && rowPathAvailable(path)) return maskedBlendRowSse2(over, mask, row, count);
+    if (rowPathAvailable(path)) {
+        if (path == RowPath::avx2) return maskedBlendRowAvx2(over, mask, row, count);
+        if (path == RowPath::sse2) return maskedBlendRowSse2(over, mask, row, count);
+    }
 #endif
-    (void)path;
     maskedBlendRowPlain(over, mask, row, count);
 }
 

@@ -23,11 +23,13 @@ std::optional<std::string> GraphicClassForExtension(std::wstring_view extension)
 // Per channel trunc(c1 + (c2 - c1) * step / steps); steps 0 counts as 1.
 Rgb BlendColor(Rgb c1, Rgb c2, int step, int steps);
 
-// The row loops below come as plain C++ and as SSE2, 16 bytes at a time, with
-// the same integer arithmetic and so the same pixels. Without a path named,
-// the fastest one the processor has runs; tests name each to compare them.
-enum class RowPath { plain, sse2 };
-// SSE2 on x86-64 always, on 32-bit x86 when the processor reports it, else plain.
+// The row loops below come as plain C++, as SSE2 (16 bytes at a time) and as
+// AVX2 (32 bytes), with the same integer arithmetic and so the same pixels.
+// Without a path named, the fastest one the processor has runs; tests name
+// each to compare them. Routines without an AVX2 loop run their SSE2 one for it.
+enum class RowPath { plain, sse2, avx2 };
+// AVX2 where the processor and the system offer it; else SSE2 on x86-64
+// always, on 32-bit x86 when the processor reports it; else plain.
 RowPath fastestRowPath();
 bool rowPathAvailable(RowPath path);
 

@@ -556,8 +556,10 @@ RgbImage plainPattern(S style, const GradRamp& ramp) {
     return image;
 }
 
-const RowPath kRowPaths[] = {RowPath::plain, RowPath::sse2};
-std::string pathName(RowPath path) { return path == RowPath::plain ? "plain" : "sse2"; }
+const RowPath kRowPaths[] = {RowPath::plain, RowPath::sse2, RowPath::avx2};
+std::string pathName(RowPath path) {
+    return path == RowPath::plain ? "plain" : path == RowPath::sse2 ? "sse2" : "avx2";
+}
 
 }  // namespace
 

@@ -346,7 +346,9 @@ TEST(PictureDecode, AJpegHuffmanTableOfMoreThan256CodesIsRefused) {
         SCOPED_TRACE(testing::Message() << c.codes << " codes, length " << c.declaredLength << ", fill "
                                         << c.fillBytes);
         EXPECT_EQ(stb::jpegHuffmanTablesFit(file), c.fits);
-        if (c.fillBytes == 0) EXPECT_EQ(decodePicture(file).ok(), c.fits);
+        if (c.fillBytes == 0) {
+            EXPECT_EQ(decodePicture(file).ok(), c.fits);
+        }
     }
 }
 #endif

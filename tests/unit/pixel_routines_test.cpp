@@ -22,6 +22,16 @@ public:
 
 constexpr Rgb kWhite = 0xFFFFFF, kRed = 0x0000FF;
 
+// The vector paths this processor can run, each to be set against the plain loop.
+std::vector<RowPath> widePaths() {
+    std::vector<RowPath> paths;
+    for (RowPath path : {RowPath::sse2, RowPath::avx2})
+        if (rowPathAvailable(path)) paths.push_back(path);
+    return paths;
+}
+
+std::string pathName(RowPath path) { return path == RowPath::sse2 ? "sse2" : "avx2"; }
+
 }  // namespace
 
 TEST(PixelRoutines, GraphicKindsByExtension) {
@@ -54,11 +64,12 @@ TEST(PixelRoutines, MasterAlphaBlendEndsAreExactAndMiddleMixes) {
     EXPECT_EQ(out[2], 0x7F7F7Fu);
 }
 
-// The SSE2 rows against the plain ones: random pixels (top bytes too), every
+// The vector rows against the plain ones: random pixels (top bytes too), every
 // length up to a few vectors and one long row, starts off the 16-byte grid,
 // every weight and a few outside 0..255, out apart from under and in place.
-TEST(PixelRoutines, BothRowPathsBlendEveryWeightAndLengthAlike) {
-    if (!rowPathAvailable(RowPath::sse2)) GTEST_SKIP() << "no SSE2 on this processor";
+TEST(PixelRoutines, EveryRowPathBlendsEveryWeightAndLengthAlike) {
+    const std::vector<RowPath> paths = widePaths();
+    if (paths.empty()) GTEST_SKIP() << "no vector path on this processor";
     std::mt19937 random(20240613);
     std::vector<Rgb> over(1100), under(1100);
     for (Rgb& p : over) p = random();
@@ -66,25 +77,27 @@ TEST(PixelRoutines, BothRowPathsBlendEveryWeightAndLengthAlike) {
     std::vector<int> weights{-7, 256, 1000};
     for (int w = 0; w <= 255; ++w) weights.push_back(w);
     std::vector<size_t> counts{1001};
-    for (size_t n = 0; n <= 19; ++n) counts.push_back(n);
-    for (int weight : weights)
-        for (size_t count : counts)
-            for (size_t start : {0, 1, 3}) {
-                SCOPED_TRACE("weight " + std::to_string(weight) + " count " + std::to_string(count) + " start " +
-                             std::to_string(start));
-                std::vector<Rgb> plain(count), sse2(count);
-                blendRow(&over[start], &under[start + 2], plain.data(), count, weight, RowPath::plain);
-                blendRow(&over[start], &under[start + 2], sse2.data(), count, weight, RowPath::sse2);
-                ASSERT_EQ(sse2, plain);
-                const auto from = under.begin() + static_cast<ptrdiff_t>(start + 2);
-                std::vector<Rgb> inPlace(from, from + static_cast<ptrdiff_t>(count));
-                blendRow(&over[start], inPlace.data(), inPlace.data(), count, weight, RowPath::sse2);
-                ASSERT_EQ(inPlace, plain);
-            }
+    for (size_t n = 0; n <= 35; ++n) counts.push_back(n);
+    for (RowPath path : paths)
+        for (int weight : weights)
+            for (size_t count : counts)
+                for (size_t start : {0, 1, 3}) {
+                    SCOPED_TRACE(pathName(path) + " weight " + std::to_string(weight) + " count " +
+                                 std::to_string(count) + " start " + std::to_string(start));
+                    std::vector<Rgb> plain(count), wide(count);
+                    blendRow(&over[start], &under[start + 2], plain.data(), count, weight, RowPath::plain);
+                    blendRow(&over[start], &under[start + 2], wide.data(), count, weight, path);
+                    ASSERT_EQ(wide, plain);
+                    const auto from = under.begin() + static_cast<ptrdiff_t>(start + 2);
+                    std::vector<Rgb> inPlace(from, from + static_cast<ptrdiff_t>(count));
+                    blendRow(&over[start], inPlace.data(), inPlace.data(), count, weight, path);
+                    ASSERT_EQ(inPlace, plain);
+                }
 }
 
-TEST(PixelRoutines, BothRowPathsBlendThroughAMaskAlike) {
-    if (!rowPathAvailable(RowPath::sse2)) GTEST_SKIP() << "no SSE2 on this processor";
+TEST(PixelRoutines, EveryRowPathBlendsThroughAMaskAlike) {
+    const std::vector<RowPath> paths = widePaths();
+    if (paths.empty()) GTEST_SKIP() << "no vector path on this processor";
     std::mt19937 random(7);
     const size_t size = 4000;
     std::vector<uint32_t> over(size), mask(size), row(size);
@@ -99,15 +112,16 @@ TEST(PixelRoutines, BothRowPathsBlendThroughAMaskAlike) {
             default: mask[i] = random(); break;
         }
     }
-    for (size_t count : {size_t{0}, size_t{1}, size_t{3}, size_t{6}, size_t{3997}})
-        for (size_t start : {0, 1, 2}) {
-            SCOPED_TRACE("count " + std::to_string(count) + " start " + std::to_string(start));
-            const auto from = row.begin() + static_cast<ptrdiff_t>(start);
-            std::vector<uint32_t> plain(from, from + static_cast<ptrdiff_t>(count)), sse2 = plain;
-            maskedBlendRow(&over[start], &mask[start], plain.data(), count, RowPath::plain);
-            maskedBlendRow(&over[start], &mask[start], sse2.data(), count, RowPath::sse2);
-            ASSERT_EQ(sse2, plain);
-        }
+    for (RowPath path : paths)
+        for (size_t count : {size_t{0}, size_t{1}, size_t{3}, size_t{6}, size_t{13}, size_t{3997}})
+            for (size_t start : {0, 1, 2}) {
+                SCOPED_TRACE(pathName(path) + " count " + std::to_string(count) + " start " + std::to_string(start));
+                const auto from = row.begin() + static_cast<ptrdiff_t>(start);
+                std::vector<uint32_t> plain(from, from + static_cast<ptrdiff_t>(count)), wide = plain;
+                maskedBlendRow(&over[start], &mask[start], plain.data(), count, RowPath::plain);
+                maskedBlendRow(&over[start], &mask[start], wide.data(), count, path);
+                ASSERT_EQ(wide, plain);
+            }
 }
 
 TEST(PixelRoutines, OpaqueRunsLeaveOutTheKeyColour) {

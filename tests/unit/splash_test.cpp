@@ -74,9 +74,11 @@ TEST(Splash, TheSplashAtStartAndTheSplashOrEndScreenAtClose) {
         EXPECT_EQ(which(atStart), c.atStart) << c.name;
         EXPECT_EQ(which(atClose), c.atClose) << c.name;
         // Each picture comes with its own settings.
-        if (which(atClose) == TheSplash)
+        if (which(atClose) == TheSplash) {
             EXPECT_TRUE(atClose->fade && atClose->delaySeconds == 5 && !atClose->skipWithEsc);
-        if (which(atClose) == TheEndScreen)
+        }
+        if (which(atClose) == TheEndScreen) {
             EXPECT_TRUE(!atClose->fade && atClose->delaySeconds == 3 && atClose->skipWithEsc);
+        }
     }
 }
