@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,11 +59,29 @@ const EnumType& booleanType();
 
 using ComponentFactory = std::function<std::unique_ptr<Component>(Component* owner)>;
 
+// What findProperty builds on its first call: every property of a class and
+// its parents ordered for lookup by name. A copied class description starts
+// without one, as its property lists are its own.
+class PropertyIndexSlot {
+public:
+    class Index;
+    PropertyIndexSlot();
+    PropertyIndexSlot(const PropertyIndexSlot&);
+    PropertyIndexSlot& operator=(const PropertyIndexSlot&) = delete;
+    ~PropertyIndexSlot();
+    const Index& get(const struct ClassInfo& owner) const;
+
+private:
+    mutable std::once_flag built_;
+    mutable std::unique_ptr<Index> index_;
+};
+
 struct ClassInfo {
     std::string name;
     const ClassInfo* parent = nullptr;
-    std::vector<PropInfo> properties;  // this class's own; findProperty walks the parents
-    ComponentFactory create;           // empty for classes a stream cannot instantiate
+    std::vector<PropInfo> properties;   // this class's own; findProperty walks the parents
+    ComponentFactory create;            // empty for classes a stream cannot instantiate
+    PropertyIndexSlot propertyIndex{};  // filled by the first findProperty; properties stay as they are after it
 
     const PropInfo* findProperty(std::string_view name) const;
     bool inheritsFrom(const ClassInfo& other) const;

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Errors.h"
@@ -11,8 +12,33 @@ namespace orb {
 struct InflateStream::State {
     z_stream z{};
     bool ended = false;
-    uint64_t produced = 0;
+    uint64_t produced = 0;  // handed to the reader
     uint64_t maxOutput = 0;
+    // Small reads are served from inflated bytes kept here: zlib's fast loop
+    // runs only with room for a whole match, and the component stream is
+    // read a few bytes at a time.
+    static constexpr size_t kBuffer = 32 * 1024;
+    uint8_t buffer[kBuffer];
+    size_t begin = 0, end = 0;
+
+    // Inflates into out until it is full or the data ends; the count written.
+    size_t inflateInto(uint8_t* out, size_t count) {
+        if (ended || count == 0) return 0;
+        z.next_out = out;
+        z.avail_out = static_cast<uInt>(count);
+        while (z.avail_out > 0) {
+            int rc = inflate(&z, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END) {
+                ended = true;
+                // Bytes after the zlib stream inside the block mean the block is not what it claims.
+                if (z.avail_in != 0) throw StreamError("Invalid compressed data");
+                break;
+            }
+            if (rc == Z_BUF_ERROR && z.avail_in == 0) break;  // truncated: a short read
+            if (rc != Z_OK) throw StreamError("Invalid compressed data");
+        }
+        return count - z.avail_out;
+    }
 };
 
 InflateStream::InflateStream(std::span<const uint8_t> compressed, uint64_t maxOutput) : state_(new State) {
@@ -26,21 +52,22 @@ InflateStream::~InflateStream() { inflateEnd(&state_->z); }
 
 size_t InflateStream::read(void* buffer, size_t count) {
     auto& s = *state_;
-    if (s.ended || count == 0) return 0;
-    s.z.next_out = static_cast<Bytef*>(buffer);
-    s.z.avail_out = static_cast<uInt>(count);
-    while (s.z.avail_out > 0) {
-        int rc = inflate(&s.z, Z_NO_FLUSH);
-        if (rc == Z_STREAM_END) {
-            s.ended = true;
-            // Bytes after the zlib stream inside the block mean the block is not what it claims.
-            if (s.z.avail_in != 0) throw StreamError("Invalid compressed data");
-            break;
+    auto* out = static_cast<uint8_t*>(buffer);
+    size_t n = std::min(count, s.end - s.begin);
+    if (n) std::memcpy(out, s.buffer + s.begin, n);
+    s.begin += n;
+    if (n < count) {
+        if (count - n >= State::kBuffer) {
+            n += s.inflateInto(out + n, count - n);  // large reads go straight to the reader
+        } else {
+            s.begin = 0;
+            s.end = s.inflateInto(s.buffer, State::kBuffer);
+            const size_t more = std::min(count - n, s.end);
+            std::memcpy(out + n, s.buffer, more);
+            s.begin = more;
+            n += more;
         }
-        if (rc == Z_BUF_ERROR && s.z.avail_in == 0) break;  // truncated: a short read
-        if (rc != Z_OK) throw StreamError("Invalid compressed data");
     }
-    size_t n = count - s.z.avail_out;
     s.produced += n;
     if (s.produced > s.maxOutput) throw StreamError("Inflated data too large");
     return n;

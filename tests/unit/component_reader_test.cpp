@@ -597,3 +597,26 @@ TEST_F(ReaderTest, StreamErrorsAreDescribedToo) {
 
 }  // namespace
 }  // namespace orbtest
+
+TEST(ClassInfoLookup, NamesAreFoundWithoutCaseAndTheNearestClassWins) {
+    using orb::ClassInfo, orb::PropInfo;
+    ClassInfo base{"TBase", nullptr, {}, {}};
+    base.properties.resize(2);
+    base.properties[0].name = "Caption";
+    base.properties[1].name = "Width";
+    ClassInfo derived{"TDerived", &base, {}, {}};
+    derived.properties.resize(2);
+    derived.properties[0].name = "WIDTH";  // redeclared: shadows the parent's
+    derived.properties[1].name = "Picture";
+    struct Case {
+        const char* name;
+        const PropInfo* expected;
+    };
+    for (const Case& c : {Case{"caption", &base.properties[0]}, Case{"Width", &derived.properties[0]},
+                          Case{"picture", &derived.properties[1]}, Case{"Captio", nullptr}, Case{"", nullptr},
+                          Case{"Caption.Text", nullptr}}) {
+        EXPECT_EQ(derived.findProperty(c.name), c.expected) << c.name;
+    }
+    EXPECT_EQ(base.findProperty("width"), &base.properties[1]);
+    EXPECT_EQ(base.findProperty("Picture"), nullptr);
+}
