@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -69,11 +70,33 @@ struct Style {
     Draw draw = Draw::reveal;
     Displace old = Displace::stay;
     Timing timing = Timing::same;
-    uint8_t count = 0;  // strips, slats, grid columns, rays or star points; 0: the family's own
-    uint8_t rows = 0;   // grid rows, when not as many as the columns
     bool bounce = false;
     bool reverse = false;  // the old picture leaves the way the new one would arrive
     bool clockwise = false;
+    uint8_t count = 0;  // strips, slats, grid columns, hands or points (below 64); 0: the family's own
+    uint8_t rows = 0;   // grid rows (below 64), when not as many as the columns
+};
+
+// A style in 32 bits, so that the table of 150 stays small in the shipped program.
+class PackedStyle {
+public:
+    // Implicit, so the table lists plain styles.
+    constexpr PackedStyle(const Style& s)
+        : bits_(uint32_t(s.family) | uint32_t(s.x) << 4 | uint32_t(s.y) << 7 | uint32_t(s.draw) << 10 |
+                uint32_t(s.old) << 12 | uint32_t(s.timing) << 14 | uint32_t(s.bounce) << 17 |
+                uint32_t(s.reverse) << 18 | uint32_t(s.clockwise) << 19 | uint32_t(s.count) << 20 |
+                uint32_t(s.rows) << 26) {}
+    Style unpacked() const {
+        auto field = [this](int shift, int width) {
+            return static_cast<uint8_t>(bits_ >> shift & ((1u << width) - 1));
+        };
+        return {Family(field(0, 4)),    Origin(field(4, 3)),  Origin(field(7, 3)), Draw(field(10, 2)),
+                Displace(field(12, 2)), Timing(field(14, 3)), field(17, 1) != 0,   field(18, 1) != 0,
+                field(19, 1) != 0,      field(20, 6),         field(26, 6)};
+    }
+
+private:
+    uint32_t bits_;
 };
 
 using O = Origin;
@@ -96,7 +119,7 @@ constexpr Style bars(O x, O y, T timing) {
 }
 constexpr Style shred(O x, O y) { return {.family = Family::bands, .x = x, .y = y, .timing = T::uneven}; }
 constexpr Style crissCross(O x, O y, bool bounce = false) {
-    return {.family = Family::bands, .x = x, .y = y, .timing = T::interleaved, .count = 10, .bounce = bounce};
+    return {.family = Family::bands, .x = x, .y = y, .timing = T::interleaved, .bounce = bounce, .count = 10};
 }
 constexpr Style slats(O x, O y, T timing, uint8_t count) {
     return {.family = Family::slats, .x = x, .y = y, .timing = timing, .count = count};
@@ -108,7 +131,7 @@ constexpr Style disc(O x, O y, bool reverse = false) {
     return {.family = Family::disc, .x = x, .y = y, .reverse = reverse};
 }
 constexpr Style wedges(O x, O y, uint8_t hands, bool clockwise) {
-    return {.family = Family::wedges, .x = x, .y = y, .count = hands, .clockwise = clockwise};
+    return {.family = Family::wedges, .x = x, .y = y, .clockwise = clockwise, .count = hands};
 }
 constexpr Style diagonal(O x, O y) { return {.family = Family::diagonal, .x = x, .y = y}; }
 constexpr Style spin(uint8_t points) { return {.family = Family::spin, .count = points}; }
@@ -119,7 +142,7 @@ constexpr Style dots(O x, O y) { return cells(Family::squares, x, y, T::unevenOr
 // Styles 1 to 150 in order. The list names 33 and 34 like 18 and 25, and they
 // look alike.
 // clang-format off
-constexpr Style kStyles[] = {
+constexpr PackedStyle kStyles[] = {
     /*   1 */ grow(E, F, D::stretch), grow(S, F, D::stretch), grow(E, F, D::slide), grow(S, F, D::slide),
     /*   5 */ grow(S, F, D::reveal), grow(E, F, D::reveal),
     /*   7 */ grow(E, F, D::stretch, Displace::squeeze), grow(S, F, D::stretch, Displace::squeeze),
@@ -170,166 +193,10 @@ constexpr Style kStyles[] = {
     /* 143 */ wedges(M, M, 1, true), wedges(M, M, 1, false),
     /* 145 */ cells(Family::growingRects, S, F, T::staggered, 8), cells(Family::growingRects, E, F, T::staggered, 8),
     /* 147 */ cells(Family::growingRects, F, S, T::staggered, 8), cells(Family::growingRects, F, E, T::staggered, 8),
-    /* 149 */ spin(0), spin(5),
+    /* 149 */ spin(4), spin(5),
 };
 // clang-format on
 static_assert(std::size(kStyles) == kTransitionStyleCount);
-
-// The names as the style list spells them, mistakes included: projects and
-// their authors know the styles by these.
-constexpr const char* kNames[] = {
-    "Expand from right",
-    "Expand from left",
-    "Slide in from right",
-    "Slide in from left",
-    "Reveal from left",
-    "Reveal from right",
-    "Expand in from right",
-    "Expand in from left",
-    "Expand in to middle",
-    "Expand out from middle",
-    "Reveal out from middle",
-    "Reveal in from sides",
-    "Expand in from sides",
-    "Unroll from left",
-    "Unroll from right",
-    "Build up from right",
-    "Build up from left",
-    "Expand from bottom",
-    "Expand from top",
-    "Slide in from bottom",
-    "Slide in from top",
-    "Reveal from top",
-    "Reveal from bottom",
-    "Expand in from bottom",
-    "Expand in from top",
-    "Expand in to middle (horiz)",
-    "Expand out from middle (horiz)",
-    "Reveal from middle (horiz)",
-    "Slide in from top / bottom",
-    "Expand in from top / bottom",
-    "Unroll from top",
-    "Unroll from bottom",
-    "Expand from bottom",
-    "Expand in from top",
-    "Expand from bottom right",
-    "Expand from top right",
-    "Expand from top left",
-    "Expand from bottom left",
-    "Slide in from bottom right",
-    "Slide in from top right",
-    "Slide in from top left",
-    "Slide in from bottom left",
-    "Reveal from top left",
-    "Reveal from bottom left",
-    "Reveal from bottom right",
-    "Reveal from top right",
-    "Appear and Contract to top left",
-    "Appear and Contract to bottom left",
-    "Appear and Contract to bottom right",
-    "Appear and Contract to top right",
-    "Appear and Contract to middle",
-    "Expand out from centre",
-    "Reveal out from centre",
-    "Reveal in to centre",
-    "Quarters Reveal in to middle",
-    "Quarters Expand to middle",
-    "Quarters Slide in to middle",
-    "Curved Reveal from left",
-    "Curved Reveal from right",
-    "Bars in from right",
-    "Bars in from left",
-    "Bars left then right",
-    "Bars right then left",
-    "Bars from both sides",
-    "Uneven shred from right",
-    "Uneven shred from left",
-    "Uneven shred out from middle (horiz)",
-    "Uneven shred in to middle (horiz)",
-    "Curved Reveal from top",
-    "Curved Reveal from bottom",
-    "Bars from bottom",
-    "Bars from top",
-    "Bars top then bottom",
-    "Bars bottom then top",
-    "Bars from top and bottom",
-    "Unven shred from bottom",
-    "Uneven shred from top",
-    "Uneven shred from horizon",
-    "Uneven shred in to horizon",
-    "Curved reveal from top left",
-    "Curved reveal from top right",
-    "Curved reveal from bottom left",
-    "Curved reveal from bottom right",
-    "Circular reveal from centre",
-    "Circular reveal to centre",
-    "Criss Cross reveal from bottom right",
-    "Criss Cross reveal from top right",
-    "Criss Cross reveal from bottom left",
-    "Criss Cross reveal from top left",
-    "Criss Cross reveal bounce from top left",
-    "Criss Cross reveal bounce from bottom left",
-    "Criss Cross reveal bounce from top right",
-    "Criss Cross reveal bounce from bottom right",
-    "Criss Cross reveal from right top and bottom",
-    "Criss Cross reveal from left top and bottom",
-    "Criss Cross reveal from left right and bottom",
-    "Criss Cross reveal from left right and top",
-    "Criss Cross reveal from top left right and bottom",
-    "Criss Cross reveal from bottom left top right",
-    "Uneven shred from bottom and right",
-    "Uneven shred from top and right",
-    "Uneven shred from bottom and left",
-    "Uneven shred from top and left",
-    "Uneven shred from horiz and right",
-    "Uneven shred from horiz and left",
-    "Uneven shred from bottom and vert middle",
-    "Uneven shred from top and vert middle",
-    "Uneven shred from centre",
-    "Uneven shred to centre",
-    "Reveal diagonal from top left",
-    "Reveal diagonal from top right",
-    "Reveal diagonal from bottom left",
-    "Reveal diagonal from bottom right",
-    "Diagonal sweep from top left bottom right anticlockwise",
-    "Diagonal sweep from top left bottom right clockwise",
-    "Starburst clockwise from center",
-    "Triangular shred to top left",
-    "Fade",
-    "Pivot from top left",
-    "Pivot from bottom left",
-    "Pivot from top right",
-    "Pivot from bottom right",
-    "Speckle appear from right",
-    "Speckle appear from left",
-    "Speckle appear from bottom",
-    "Speckle appear from top",
-    "Random squares appear",
-    "Push right",
-    "Push left",
-    "Push and squeeze right",
-    "Push and squeeze left",
-    "Push down",
-    "Push up",
-    "Push and sqeeze down",
-    "Push and sqeeze up",
-    "Blind vertically",
-    "Blind horizontally",
-    "Uneven blind from left",
-    "Uneven blind from right",
-    "Uneven blind from top",
-    "Uneven blind from bottom",
-    "Rectangular shred",
-    "Sweep clockwise",
-    "Sweep anticlockwise",
-    "Rectangles apear from left and disapear to right",
-    "Rectangles apear from right and disapear to left",
-    "Rectangles apear from up and disapear to bottom",
-    "Rectangles apear from bottom and disapear to up",
-    "Rotational rectangle",
-    "Rotational star",
-};
-static_assert(std::size(kNames) == kTransitionStyleCount);
 
 // ---- progress arithmetic ----------------------------------------------------------
 
@@ -396,16 +263,30 @@ struct Span {
     int from, to;
 };
 
+// The spans of one row, with room made once for the most a row can have.
+class SpanList {
+public:
+    explicit SpanList(size_t capacity) : spans_(std::make_unique<Span[]>(capacity)) {}
+    void clear() { count_ = 0; }
+    void add(Span s) { spans_[count_++] = s; }
+    Span* begin() { return spans_.get(); }
+    Span* end() { return spans_.get() + count_; }
+
+private:
+    std::unique_ptr<Span[]> spans_;
+    size_t count_ = 0;
+};
+
 // Inside where a * x + b * y + c >= 0, at pixel centres.
 struct HalfPlane {
     double a, b, c;
 };
-struct Polygon {
+// Where the new picture shows in place: the part of a circle (none when the
+// radius is negative) inside up to four half-planes.
+struct Region {
     std::array<HalfPlane, 4> planes{};
     int count = 0;
-};
-struct Disc {
-    double x, y, radius;
+    double x = 0, y = 0, radius = -1;
 };
 struct Point {
     double x, y;
@@ -415,7 +296,7 @@ struct Point {
 struct Cells {
     Family shape = Family::squares;
     int width = 0, height = 0, columns = 0, rows = 0;
-    std::vector<int> amount;
+    std::unique_ptr<int[]> amount;
 };
 
 // A picture's from rectangle drawn stretched (nearest pixel) into to,
@@ -431,14 +312,14 @@ struct PivotTurn {
     double angle;  // radians, the new picture's turn about the corner
 };
 
-// The base picture everywhere, the cover picture in place inside the
-// regions, then the layers in order; or one of the two whole-frame modes.
+// The base picture everywhere, the cover picture in place inside the regions
+// and cells, then the layers in order; or one of the two whole-frame modes.
 struct Scene {
     const Bitmap32* base = nullptr;
     const Bitmap32* cover = nullptr;
-    std::vector<IntRect> rects;
-    std::vector<Polygon> polygons;
-    std::vector<Disc> discs;
+    // At most twelve: the starburst's hands.
+    std::array<Region, 12> regions;
+    int regionCount = 0;
     Cells cells;
     std::vector<Layer> layers;
     int fadeWeight = -1;
@@ -453,20 +334,30 @@ struct Frame {
 
 bool empty(const IntRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+void addRegion(Scene& scene, const Region& r) {
+    if (scene.regionCount < static_cast<int>(scene.regions.size()))
+        scene.regions[static_cast<size_t>(scene.regionCount++)] = r;
+}
+
+// The new picture in place inside r: a layer that copies it where it is.
+void reveal(Scene& scene, const IntRect& r) {
+    if (!empty(r)) scene.layers.push_back({scene.cover, r, r});
+}
+
 IntRect rectOn(bool alongX, Span along, Span across) {
     return alongX ? IntRect{along.from, across.from, along.to, across.to}
                   : IntRect{across.from, along.from, across.to, along.to};
 }
 
 // A convex polygon from its corners in either turning order.
-Polygon polygonThrough(const Point* corners, int count) {
+Region polygonThrough(const Point* corners, int count) {
     double area = 0;
     for (int i = 0; i < count; ++i) {
         const Point p = corners[i], q = corners[(i + 1) % count];
         area += p.x * q.y - q.x * p.y;
     }
     const double side = area < 0 ? -1 : 1;
-    Polygon polygon;
+    Region polygon;
     for (int i = 0; i < count; ++i) {
         const Point p = corners[i], q = corners[(i + 1) % count];
         const double a = -(q.y - p.y), b = q.x - p.x;
@@ -533,7 +424,7 @@ void buildRect(const Style& style, const Frame& f, Scene& scene) {
             }
             if (empty(shown)) continue;
             if (style.draw == D::reveal) {
-                scene.rects.push_back(shown);
+                reveal(scene, shown);
             } else {
                 const IntRect from = style.draw == D::stretch ? whole
                                                               : IntRect{mx.slideFrom.from, my.slideFrom.from,
@@ -556,7 +447,7 @@ void buildUnroll(const Style& style, const Frame& f, Scene& scene) {
         shown = {length - shown.to, length};
         band = {length - band.to, length - band.from};
     }
-    if (shown.to > shown.from) scene.rects.push_back(rectOn(alongX, shown, across));
+    reveal(scene, rectOn(alongX, shown, across));
     // The rolled band shows the back of the sheet: its own strip, mirrored and darker.
     if (band.to > band.from) {
         const IntRect r = rectOn(alongX, band, across);
@@ -580,8 +471,8 @@ void addBands(const Style& style, const Frame& f, bool alongX, Scene& scene) {
         if (origin == O::alternateReversed) own = odd ? O::start : O::end;
         if (own == O::edges) {
             const int s = scaledBy(length, u), first = s / 2;
-            scene.rects.push_back(rectOn(alongX, {0, first}, across));
-            scene.rects.push_back(rectOn(alongX, {length - (s - first), length}, across));
+            reveal(scene, rectOn(alongX, {0, first}, across));
+            reveal(scene, rectOn(alongX, {length - (s - first), length}, across));
             continue;
         }
         const AxisMove m = moveAlong(own, 0, length, u);
@@ -590,7 +481,7 @@ void addBands(const Style& style, const Frame& f, bool alongX, Scene& scene) {
         if (style.draw == D::slide)
             scene.layers.push_back({scene.cover, rectOn(alongX, m.slideFrom, across), to});
         else
-            scene.rects.push_back(to);
+            reveal(scene, to);
     }
 }
 
@@ -612,7 +503,7 @@ void buildSlats(const Style& style, const Frame& f, Scene& scene) {
         int u = within(windowFor(style.timing, order, count, random, false), f.t);
         if (style.timing == T::oneByOne) u = u >= kOne / 2 ? kOne : 0;
         const AxisMove m = moveAlong(origin, from, to - from, u);
-        if (m.shown.to > m.shown.from) scene.rects.push_back(rectOn(alongX, m.shown, across));
+        reveal(scene, rectOn(alongX, m.shown, across));
     }
 }
 
@@ -639,7 +530,7 @@ void buildCells(const Style& style, const Frame& f, Scene& scene) {
     c.rows = (f.height + c.height - 1) / c.height;
     const bool acrossX = style.x != O::full, acrossY = style.y != O::full;
     const int count = (acrossX ? c.columns : 1) + (acrossY ? c.rows : 1) - 1;
-    c.amount.resize(static_cast<size_t>(c.columns) * static_cast<size_t>(c.rows));
+    c.amount = std::make_unique<int[]>(static_cast<size_t>(c.columns) * static_cast<size_t>(c.rows));
     for (int row = 0; row < c.rows; ++row)
         for (int column = 0; column < c.columns; ++column) {
             const int index = stepsFrom(style.x, column, c.columns) + stepsFrom(style.y, row, c.rows);
@@ -666,7 +557,9 @@ void buildDisc(const Style& style, const Frame& f, Scene& scene) {
     for (double cx : {0.0, double(f.width)})
         for (double cy : {0.0, double(f.height)}) farthest = std::max(farthest, std::hypot(cx - x, cy - y));
     const double radius = offset + (farthest - offset) * f.t / kOne;
-    scene.discs.push_back({x, y, radius});
+    Region circle;
+    circle.x = x, circle.y = y, circle.radius = radius;
+    addRegion(scene, circle);
 }
 
 // The wedge from angle start over sweep (negative: anticlockwise on screen),
@@ -677,7 +570,7 @@ void addWedge(Scene& scene, const Frame& f, Point apex, double start, double swe
     for (int i = 0; i < pieces; ++i) {
         const Point corners[] = {apex, along(apex, start + sweep * i / pieces, reach),
                                  along(apex, start + sweep * (i + 1) / pieces, reach)};
-        scene.polygons.push_back(polygonThrough(corners, 3));
+        addRegion(scene, polygonThrough(corners, 3));
     }
 }
 
@@ -709,35 +602,26 @@ void buildDiagonal(const Style& style, const Frame& f, Scene& scene) {
     // |x - corner x| / width + |y - corner y| / height below twice the progress.
     const double sx = style.x == O::start ? 1 : -1, sy = style.y == O::start ? 1 : -1;
     const double cx = style.x == O::start ? 0 : f.width, cy = style.y == O::start ? 0 : f.height;
-    Polygon p;
+    Region p;
     p.planes[0] = {-sx / f.width, -sy / f.height, 2.0 * f.t / kOne + sx * cx / f.width + sy * cy / f.height};
     p.count = 1;
-    scene.polygons.push_back(p);
+    addRegion(scene, p);
 }
 
+// A star as kites from the centre, turning as it grows; with four points and
+// its inner corners on the lines between the tips it is a square. It is whole
+// when its inner corners reach the frame's corners.
 void buildSpin(const Style& style, const Frame& f, Scene& scene) {
-    const double t = double(f.t) / kOne, angle = (1 - t) * std::numbers::pi / 2;
-    const Point centre{f.width / 2.0, f.height / 2.0};
-    if (style.count == 0) {
-        const double c = std::cos(angle), s = std::sin(angle), hw = t * f.width / 2, hh = t * f.height / 2;
-        Point corners[4];
-        const double signs[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-        for (int i = 0; i < 4; ++i) {
-            const double dx = signs[i][0] * hw, dy = signs[i][1] * hh;
-            corners[i] = {centre.x + dx * c - dy * s, centre.y + dx * s + dy * c};
-        }
-        scene.polygons.push_back(polygonThrough(corners, 4));
-        return;
-    }
-    // A star as kites from the centre; its inner corners reach the frame's
-    // corners when it is whole.
+    constexpr double pi = std::numbers::pi;
     const int points = style.count;
-    const double outer = t * std::hypot(f.width, f.height), inner = outer / 2, step = std::numbers::pi / points;
+    const double t = double(f.t) / kOne, angle = (1 - t) * pi / 2, step = pi / points;
+    const double ratio = points == 4 ? std::cos(step) : 0.5, inner = t * std::hypot(f.width, f.height) / 2;
+    const Point centre{f.width / 2.0, f.height / 2.0};
     for (int k = 0; k < points; ++k) {
-        const double tip = angle - std::numbers::pi / 2 + 2 * step * k;
-        const Point kite[] = {centre, along(centre, tip - step, inner), along(centre, tip, outer),
+        const double tip = angle - pi / 2 + 2 * step * k;
+        const Point kite[] = {centre, along(centre, tip - step, inner), along(centre, tip, inner / ratio),
                               along(centre, tip + step, inner)};
-        scene.polygons.push_back(polygonThrough(kite, 4));
+        addRegion(scene, polygonThrough(kite, 4));
     }
 }
 
@@ -778,10 +662,12 @@ bool spanBetween(double low, double high, int width, Span& span) {
     return span.to > span.from;
 }
 
-bool polygonSpan(const Polygon& p, double y, int width, Span& span) {
+// A convex region meets a row in one span at most: one square root per row
+// and region, none per pixel.
+bool regionSpan(const Region& r, double y, int width, Span& span) {
     double low = 0, high = width;
-    for (int i = 0; i < p.count; ++i) {
-        const HalfPlane& h = p.planes[static_cast<size_t>(i)];
+    for (int i = 0; i < r.count; ++i) {
+        const HalfPlane& h = r.planes[static_cast<size_t>(i)];
         const double v = h.b * y + h.c;
         if (h.a > 1e-12)
             low = std::max(low, -v / h.a);
@@ -790,19 +676,19 @@ bool polygonSpan(const Polygon& p, double y, int width, Span& span) {
         else if (v < 0)
             return false;
     }
+    if (r.radius >= 0) {
+        const double dy = y - r.y, left = r.radius * r.radius - dy * dy;
+        if (left <= 0) return false;
+        const double half = std::sqrt(left);
+        low = std::max(low, r.x - half);
+        high = std::min(high, r.x + half);
+    }
     return spanBetween(low, high, width, span);
 }
 
-bool discSpan(const Disc& d, double y, int width, Span& span) {
-    const double dy = y - d.y, left = d.radius * d.radius - dy * dy;
-    if (left <= 0) return false;
-    const double half = std::sqrt(left);
-    return spanBetween(d.x - half, d.x + half, width, span);
-}
-
-void cellSpans(const Cells& c, int y, int width, int height, std::vector<Span>& spans) {
+void cellSpans(const Cells& c, int y, int width, int height, SpanList& spans) {
     const int row = y / c.height, inCell = y - row * c.height;
-    const int* amount = c.amount.data() + static_cast<size_t>(row) * static_cast<size_t>(c.columns);
+    const int* amount = c.amount.get() + static_cast<size_t>(row) * static_cast<size_t>(c.columns);
     for (int column = 0; column < c.columns; ++column) {
         const int a = amount[column];
         if (a == 0) continue;
@@ -813,73 +699,74 @@ void cellSpans(const Cells& c, int y, int width, int height, std::vector<Span>& 
                 const int shownH = scaledBy(h, a), top = (h - shownH) / 2;
                 if (inCell < top || inCell >= top + shownH) break;
                 const int shownW = scaledBy(w, a);
-                spans.push_back({left + (w - shownW) / 2, left + (w - shownW) / 2 + shownW});
+                spans.add({left + (w - shownW) / 2, left + (w - shownW) / 2 + shownW});
                 break;
             }
             case Family::triangles: {
                 // Where x / width + y / height >= 2 (1 - amount) inside the cell.
                 const double edge = 2.0 * (kOne - a) / kOne - (inCell + 0.5) / h;
                 Span s;
-                if (spanBetween(left + edge * w, left + w, left + w, s))
-                    spans.push_back({std::max(s.from, left), s.to});
+                if (spanBetween(left + edge * w, left + w, left + w, s)) spans.add({std::max(s.from, left), s.to});
                 break;
             }
             default:
-                if (a >= kOne / 2) spans.push_back({left, left + w});
+                if (a >= kOne / 2) spans.add({left, left + w});
                 break;
         }
     }
 }
 
-// A layer clipped to the frame, with its source column per target column
-// when it is stretched or mirrored.
+// A layer clipped to the frame. A stretched or mirrored one reads its source
+// columns from a table shared by all layers, from firstColumn on.
 struct PlacedLayer {
     const Layer* layer;
     int left, right, top, bottom;
-    bool straight;
-    std::vector<int> columns;
+    int firstColumn;  // -1: a straight copy
 };
 
-PlacedLayer place(const Layer& l, int width, int height) {
-    PlacedLayer p{&l,
-                  std::max(l.to.left, 0),
-                  std::min(l.to.right, width),
-                  std::max(l.to.top, 0),
-                  std::min(l.to.bottom, height),
-                  false,
-                  {}};
-    const int toW = l.to.right - l.to.left, fromW = l.from.right - l.from.left;
-    p.straight = toW == fromW && !l.mirrorX;
-    if (!p.straight && p.right > p.left) {
-        p.columns.resize(static_cast<size_t>(p.right - p.left));
-        for (int x = p.left; x < p.right; ++x) {
-            const int k = stretchSource(x - l.to.left, toW, fromW);
-            p.columns[static_cast<size_t>(x - p.left)] = l.from.left + (l.mirrorX ? fromW - 1 - k : k);
-        }
+// Counts the columns of its table into columnsNeeded.
+PlacedLayer place(const Layer& l, int width, int height, int& columnsNeeded) {
+    PlacedLayer p{
+        &l, std::max(l.to.left, 0), std::min(l.to.right, width), std::max(l.to.top, 0), std::min(l.to.bottom, height),
+        -1};
+    const bool straight = l.to.right - l.to.left == l.from.right - l.from.left && !l.mirrorX;
+    if (!straight && p.right > p.left) {
+        p.firstColumn = columnsNeeded;
+        columnsNeeded += p.right - p.left;
     }
     return p;
 }
 
-void drawLayerRow(const PlacedLayer& p, int y, uint32_t* row, const uint32_t* black, RowPath path) {
+void fillColumns(const PlacedLayer& p, int* columns) {
+    const Layer& l = *p.layer;
+    const int toW = l.to.right - l.to.left, fromW = l.from.right - l.from.left;
+    for (int x = p.left; x < p.right; ++x) {
+        const int k = stretchSource(x - l.to.left, toW, fromW);
+        columns[p.firstColumn + x - p.left] = l.from.left + (l.mirrorX ? fromW - 1 - k : k);
+    }
+}
+
+void drawLayerRow(const PlacedLayer& p, int y, uint32_t* row, const int* columns, const uint32_t* black, RowPath path) {
     const Layer& l = *p.layer;
     const int toH = l.to.bottom - l.to.top, fromH = l.from.bottom - l.from.top;
     const int k = toH == fromH ? y - l.to.top : stretchSource(y - l.to.top, toH, fromH);
     const uint32_t* source = l.picture->row(l.from.top + (l.mirrorY ? fromH - 1 - k : k));
     uint32_t* out = row + p.left;
     const int n = p.right - p.left;
-    if (p.straight) {
+    if (p.firstColumn < 0) {
         std::memcpy(out, source + l.from.left + (p.left - l.to.left), static_cast<size_t>(n) * sizeof(uint32_t));
     } else {
-        const int* column = p.columns.data();
+        const int* column = columns + p.firstColumn;
         for (int i = 0; i < n; ++i) out[i] = source[column[i]];
     }
     if (l.shaded) blendRow(out, black, out, static_cast<size_t>(n), 176, path);
 }
 
 // Writes one row: the base picture outside the spans, the cover inside them.
-void composeRow(const uint32_t* base, const uint32_t* cover, std::vector<Span>& spans, int width, uint32_t* out) {
-    if (!std::is_sorted(spans.begin(), spans.end(), [](Span a, Span b) { return a.from < b.from; }))
-        std::sort(spans.begin(), spans.end(), [](Span a, Span b) { return a.from < b.from; });
+void composeRow(const uint32_t* base, const uint32_t* cover, SpanList& spans, int width, uint32_t* out) {
+    // Cells come in order and regions are few: an insertion sort is all it takes.
+    for (Span* i = spans.begin(); i != spans.end(); ++i)
+        for (Span* j = i; j != spans.begin() && j->from < (j - 1)->from; --j) std::swap(*j, *(j - 1));
     int x = 0;
     auto copy = [&](const uint32_t* from, int a, int b) {
         if (b > a) std::memcpy(out + a, from + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
@@ -897,33 +784,17 @@ void composeRow(const uint32_t* base, const uint32_t* cover, std::vector<Span>& 
 void renderTurn(const Scene& scene, int width, int height, Bitmap32& out) {
     const PivotTurn& turn = scene.turn;
     const double c = std::cos(turn.angle), s = std::sin(turn.angle);
-    // Where the turned picture lies, for the span of each row.
-    Point corners[4];
-    const Point frame[4] = {{0, 0}, {double(width), 0}, {double(width), double(height)}, {0, double(height)}};
-    for (int i = 0; i < 4; ++i) {
-        const double dx = frame[i].x - turn.corner.x, dy = frame[i].y - turn.corner.y;
-        corners[i] = {turn.corner.x + dx * c - dy * s, turn.corner.y + dx * s + dy * c};
-    }
-    const Polygon shape = polygonThrough(corners, 4);
     // Source positions in 16.16 fixed point, stepped along the row without trigonometry.
     const auto fixed = [](double v) { return static_cast<int64_t>(std::floor(v * 65536.0)); };
-    const int64_t stepX = fixed(c), stepY = fixed(-s);
+    const int64_t stepX = fixed(c), stepY = fixed(-s), right = int64_t{width} << 16, bottom = int64_t{height} << 16;
     for (int y = 0; y < height; ++y) {
+        const double dx = 0.5 - turn.corner.x, dy = y + 0.5 - turn.corner.y;
+        int64_t sx = fixed(turn.corner.x + dx * c + dy * s), sy = fixed(turn.corner.y - dx * s + dy * c);
         uint32_t* row = out.row(y);
         const uint32_t* base = scene.base->row(y);
-        Span span{0, 0};
-        if (!polygonSpan(shape, y + 0.5, width, span)) {
-            std::memcpy(row, base, static_cast<size_t>(width) * sizeof(uint32_t));
-            continue;
-        }
-        std::memcpy(row, base, static_cast<size_t>(span.from) * sizeof(uint32_t));
-        std::memcpy(row + span.to, base + span.to, static_cast<size_t>(width - span.to) * sizeof(uint32_t));
-        const double dx = span.from + 0.5 - turn.corner.x, dy = y + 0.5 - turn.corner.y;
-        int64_t sx = fixed(turn.corner.x + dx * c + dy * s), sy = fixed(turn.corner.y - dx * s + dy * c);
-        for (int x = span.from; x < span.to; ++x, sx += stepX, sy += stepY) {
-            const int px = std::clamp(static_cast<int>(sx >> 16), 0, width - 1);
-            const int py = std::clamp(static_cast<int>(sy >> 16), 0, height - 1);
-            row[x] = scene.cover->pixel(px, py);
+        for (int x = 0; x < width; ++x, sx += stepX, sy += stepY) {
+            const bool inside = sx >= 0 && sy >= 0 && sx < right && sy < bottom;
+            row[x] = inside ? scene.cover->pixel(static_cast<int>(sx >> 16), static_cast<int>(sy >> 16)) : base[x];
         }
     }
 }
@@ -936,40 +807,38 @@ void renderScene(const Scene& scene, int width, int height, Bitmap32& out, RowPa
         return;
     }
     if (scene.turns) return renderTurn(scene, width, height, out);
-    std::vector<PlacedLayer> layers;
+    const size_t layerCount = scene.layers.size();
+    const auto layers = std::make_unique<PlacedLayer[]>(layerCount);
+    int columnsNeeded = 0;
     bool shaded = false;
-    for (const Layer& l : scene.layers) {
-        if (empty(l.to) || empty(l.from)) continue;
-        layers.push_back(place(l, width, height));
-        shaded = shaded || l.shaded;
+    for (size_t i = 0; i < layerCount; ++i) {
+        layers[i] = place(scene.layers[i], width, height, columnsNeeded);
+        shaded = shaded || scene.layers[i].shaded;
     }
-    const std::vector<uint32_t> black(shaded ? static_cast<size_t>(width) : 0, 0);
-    std::vector<Span> spans;
+    const auto columns = std::make_unique<int[]>(static_cast<size_t>(columnsNeeded));
+    for (size_t i = 0; i < layerCount; ++i)
+        if (layers[i].firstColumn >= 0) fillColumns(layers[i], columns.get());
+    const auto black = std::make_unique<uint32_t[]>(shaded ? static_cast<size_t>(width) : 0);
+    SpanList spans(scene.regions.size() + static_cast<size_t>(scene.cells.columns));
     for (int y = 0; y < height; ++y) {
         spans.clear();
-        for (const IntRect& r : scene.rects)
-            if (y >= r.top && y < r.bottom) spans.push_back({std::max(r.left, 0), std::min(r.right, width)});
-        const double centre = y + 0.5;
         Span s;
-        for (const Polygon& p : scene.polygons)
-            if (polygonSpan(p, centre, width, s)) spans.push_back(s);
-        for (const Disc& d : scene.discs)
-            if (discSpan(d, centre, width, s)) spans.push_back(s);
+        for (int i = 0; i < scene.regionCount; ++i)
+            if (regionSpan(scene.regions[static_cast<size_t>(i)], y + 0.5, width, s)) spans.add(s);
         if (scene.cells.columns > 0) cellSpans(scene.cells, y, width, height, spans);
         uint32_t* row = out.row(y);
         composeRow(scene.base->row(y), scene.cover->row(y), spans, width, row);
-        for (const PlacedLayer& p : layers)
-            if (y >= p.top && y < p.bottom && p.right > p.left) drawLayerRow(p, y, row, black.data(), path);
+        for (size_t i = 0; i < layerCount; ++i) {
+            const PlacedLayer& p = layers[i];
+            if (y >= p.top && y < p.bottom && p.right > p.left)
+                drawLayerRow(p, y, row, columns.get(), black.get(), path);
+        }
     }
 }
 
 }  // namespace
 
 bool isTransitionStyle(int style) { return style >= 1 && style <= kTransitionStyleCount; }
-
-std::string_view transitionStyleName(int style) {
-    return isTransitionStyle(style) ? kNames[static_cast<size_t>(style - 1)] : std::string_view{};
-}
 
 int chooseTransitionStyle(const std::wstring& effects, RandomSource& random) {
     if (effects.empty()) return 1 + static_cast<int>(random.below(kTransitionStyleCount));
@@ -993,8 +862,8 @@ void renderTransition(const Bitmap32& oldPicture, const Bitmap32& newPicture, co
     }
     if (out.width() != width || out.height() != height) out = Bitmap32::create(width, height);
     if (!rowPathAvailable(path)) path = RowPath::plain;
-    const Style& style =
-        kStyles[static_cast<size_t>(isTransitionStyle(request.style) ? request.style : kFadeStyle) - 1];
+    const Style style =
+        kStyles[static_cast<size_t>(isTransitionStyle(request.style) ? request.style : kFadeStyle) - 1].unpacked();
     Scene scene;
     scene.base = &oldPicture;
     scene.cover = &newPicture;
