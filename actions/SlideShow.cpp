@@ -1,7 +1,9 @@
 #include "actions/SlideShow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "core/Text.h"
@@ -54,13 +56,23 @@ std::vector<std::wstring> CollectSlideFiles(const std::wstring& folder, bool rec
     if (root.empty() || root.back() != L'\\') root += L'\\';
     std::vector<std::wstring> files;
     collect(root, recursive, lister, files);
-    std::vector<std::pair<std::wstring, std::wstring>> keyed;
-    keyed.reserve(files.size());
-    for (std::wstring& f : files) keyed.emplace_back(upperCase(f), std::move(f));
-    std::sort(keyed.begin(), keyed.end());
-    files.clear();
-    for (auto& k : keyed) files.push_back(std::move(k.second));
-    return files;
+    // The C library's qsort is in the program already, where std::sort would
+    // add its own copy. It moves bytes, so it sorts pointers to the
+    // upper-cased keys, never the strings themselves.
+    std::vector<std::wstring> keys;
+    keys.reserve(files.size());
+    for (const std::wstring& f : files) keys.push_back(upperCase(f));
+    const auto order = std::make_unique<const std::wstring*[]>(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) order[i] = &keys[i];
+    if (!keys.empty())
+        std::qsort(order.get(), keys.size(), sizeof(order[0]), [](const void* a, const void* b) {
+            return (*static_cast<const std::wstring* const*>(a))->compare(**static_cast<const std::wstring* const*>(b));
+        });
+    std::vector<std::wstring> sorted;
+    sorted.reserve(files.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        sorted.push_back(std::move(files[static_cast<size_t>(order[i] - keys.data())]));
+    return sorted;
 }
 
 SlideFit fitSlide(SlideSize view, SlideSize picture, SlideSize last, bool exactFit, bool enlarge) {
@@ -158,8 +170,13 @@ std::wstring SlideShow::infoLine() const {
         const size_t slash = path.find_last_of(L"\\/");
         if (slash != std::wstring::npos) line = path.substr(slash + 1);
     }
-    if (!options_.random && options_.showIndex)
-        line += L" [" + std::to_wstring(shown_ + 1) + L"/" + std::to_wstring(count()) + L"]";
+    if (!options_.random && options_.showIndex) {
+        line += L" [";
+        line += std::to_wstring(shown_ + 1);
+        line += L'/';
+        line += std::to_wstring(count());
+        line += L']';
+    }
     return line;
 }
 
