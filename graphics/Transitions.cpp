@@ -393,19 +393,21 @@ AxisMove moveAlong(Origin origin, int from, int length, int t) {
 }
 
 // The pieces of one axis: from both edges, each half grows from its own edge.
-int axisPieces(Origin origin, int length, std::array<std::pair<Origin, Span>, 2>& pieces) {
+using Pieces = std::array<std::pair<Origin, Span>, 2>;
+int axisPieces(Origin origin, Span axis, Pieces& pieces) {
     if (origin != O::edges) {
-        pieces[0] = {origin, {0, length}};
+        pieces[0] = {origin, axis};
         return 1;
     }
-    pieces[0] = {O::start, {0, length / 2}};
-    pieces[1] = {O::end, {length / 2, length}};
+    const int middle = (axis.from + axis.to) / 2;
+    pieces[0] = {O::start, {axis.from, middle}};
+    pieces[1] = {O::end, {middle, axis.to}};
     return 2;
 }
 
 void buildRect(const Style& style, const Frame& f, Scene& scene) {
-    std::array<std::pair<Origin, Span>, 2> xs{}, ys{};
-    const int nx = axisPieces(style.x, f.width, xs), ny = axisPieces(style.y, f.height, ys);
+    Pieces xs{}, ys{};
+    const int nx = axisPieces(style.x, {0, f.width}, xs), ny = axisPieces(style.y, {0, f.height}, ys);
     for (int i = 0; i < nx; ++i)
         for (int j = 0; j < ny; ++j) {
             const auto [ox, px] = xs[static_cast<size_t>(i)];
@@ -455,56 +457,44 @@ void buildUnroll(const Style& style, const Frame& f, Scene& scene) {
     }
 }
 
-void addBands(const Style& style, const Frame& f, bool alongX, Scene& scene) {
+// Strips across the motion (bands), or the motion axis cut into strips
+// (slats), each moving from its origin on a timing of its own.
+void addStrips(const Style& style, const Frame& f, bool alongX, bool slats, Scene& scene) {
     const Origin origin = alongX ? style.x : style.y;
     const int length = alongX ? f.width : f.height, breadth = alongX ? f.height : f.width;
     const int count = style.count ? style.count : std::max(1, breadth / 8);
+    const int cut = slats ? length : breadth;
     for (int i = 0; i < count; ++i) {
-        const Span across{breadth * i / count, breadth * (i + 1) / count};
-        if (across.to == across.from) continue;
+        const Span strip{cut * i / count, cut * (i + 1) / count};
+        const Span along = slats ? strip : Span{0, length}, across = slats ? Span{0, breadth} : strip;
         const bool odd = i % 2 != 0;
-        const int random = static_cast<int>(chance(f.seed, alongX ? 1 : 2, static_cast<uint32_t>(i)) >> 16);
-        int u = within(windowFor(style.timing, i, count, random, odd), f.t);
+        // Slats open in turn from the origin side, bands from the top or the left.
+        const int order = slats && origin == O::end ? count - 1 - i : i;
+        const int random = static_cast<int>(chance(f.seed, alongX + 2 * slats, static_cast<uint32_t>(i)) >> 16);
+        int u = within(windowFor(style.timing, order, count, random, odd), f.t);
         if (style.bounce) u = bounced(u);
+        if (style.timing == T::oneByOne) u = u >= kOne / 2 ? kOne : 0;
         Origin own = origin;
         if (origin == O::alternate) own = odd ? O::end : O::start;
         if (origin == O::alternateReversed) own = odd ? O::start : O::end;
-        if (own == O::edges) {
-            const int s = scaledBy(length, u), first = s / 2;
-            reveal(scene, rectOn(alongX, {0, first}, across));
-            reveal(scene, rectOn(alongX, {length - (s - first), length}, across));
-            continue;
+        Pieces pieces{};
+        const int n = axisPieces(own, along, pieces);
+        for (int k = 0; k < n; ++k) {
+            const auto [o, piece] = pieces[static_cast<size_t>(k)];
+            const AxisMove m = moveAlong(o, piece.from, piece.to - piece.from, u);
+            const IntRect to = rectOn(alongX, m.shown, across);
+            if (style.draw == D::slide)
+                scene.layers.push_back({scene.cover, rectOn(alongX, m.slideFrom, across), to});
+            else
+                reveal(scene, to);
         }
-        const AxisMove m = moveAlong(own, 0, length, u);
-        if (m.shown.to == m.shown.from) continue;
-        const IntRect to = rectOn(alongX, m.shown, across);
-        if (style.draw == D::slide)
-            scene.layers.push_back({scene.cover, rectOn(alongX, m.slideFrom, across), to});
-        else
-            reveal(scene, to);
     }
 }
 
-void buildBands(const Style& style, const Frame& f, Scene& scene) {
-    if (style.x != O::full) addBands(style, f, true, scene);
-    if (style.y != O::full) addBands(style, f, false, scene);
-}
-
-void buildSlats(const Style& style, const Frame& f, Scene& scene) {
-    const bool alongX = style.x != O::full;
-    const Origin origin = alongX ? style.x : style.y;
-    const int length = alongX ? f.width : f.height;
-    const Span across{0, alongX ? f.height : f.width};
-    const int count = style.count;
-    for (int j = 0; j < count; ++j) {
-        const int from = length * j / count, to = length * (j + 1) / count;
-        const int order = origin == O::end ? count - 1 - j : j;
-        const int random = static_cast<int>(chance(f.seed, 3, static_cast<uint32_t>(j)) >> 16);
-        int u = within(windowFor(style.timing, order, count, random, false), f.t);
-        if (style.timing == T::oneByOne) u = u >= kOne / 2 ? kOne : 0;
-        const AxisMove m = moveAlong(origin, from, to - from, u);
-        reveal(scene, rectOn(alongX, m.shown, across));
-    }
+void buildStrips(const Style& style, const Frame& f, Scene& scene) {
+    if (style.family == Family::slats) return addStrips(style, f, style.x != O::full, true, scene);
+    if (style.x != O::full) addStrips(style, f, true, false, scene);
+    if (style.y != O::full) addStrips(style, f, false, false, scene);
 }
 
 // Where a cell stands in the order of its style: its steps from the origin
@@ -640,8 +630,8 @@ void buildScene(const Style& style, const Frame& f, Scene& scene) {
         case Family::fade: scene.fadeWeight = (f.t * 255 + kOne / 2) >> 16; break;
         case Family::rect: buildRect(style, f, scene); break;
         case Family::unroll: buildUnroll(style, f, scene); break;
-        case Family::bands: buildBands(style, f, scene); break;
-        case Family::slats: buildSlats(style, f, scene); break;
+        case Family::bands:
+        case Family::slats: buildStrips(style, f, scene); break;
         case Family::squares:
         case Family::growingRects:
         case Family::triangles: buildCells(style, f, scene); break;
