@@ -281,8 +281,8 @@ private:
 struct HalfPlane {
     double a, b, c;
 };
-// Where the new picture shows in place: the part of a circle (none when the
-// radius is negative) inside up to four half-planes.
+// Where the new picture shows in place: inside up to four half-planes and,
+// unless the radius is negative, inside a circle.
 struct Region {
     std::array<HalfPlane, 4> planes{};
     int count = 0;
