@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release (no sanitizers) and runs them: gradient
-# fills, blending, project reading and audio decoding natively, then painting
-# through the real window system and the start of a menu with a splash, the
-# 64-bit build under wine.
+# fills, blending, slide-show transitions, project reading and audio decoding
+# natively, then painting through the real window system and the start of a
+# menu with a splash, the 64-bit build under wine.
 # Arguments go to the native benchmarks (for example --benchmark_filter=Blend).
 # ORB_BUILD_ROOT (default "build") is where it builds.
 set -euo pipefail
@@ -15,7 +15,7 @@ bash scripts/install-deps.sh
 [ -f "$out/bench/build.ninja" ] ||
   cmake -S . -B "$out/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORB_TESTS=OFF >/dev/null
 cmake --build "$out/bench"
-for b in project_read_bench grad_fill_bench blend_bench audio_decode_bench; do "$out/bench/bench/$b" "$@"; done
+for b in project_read_bench grad_fill_bench blend_bench transition_bench audio_decode_bench; do "$out/bench/bench/$b" "$@"; done
 
 ORB_BUILD_ROOT="$out" bash scripts/build.sh win64:paint_bench >/dev/null
 source scripts/wine-env.sh
