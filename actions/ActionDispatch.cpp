@@ -202,7 +202,11 @@ bool ActionDispatcher::launchProgram(const std::wstring& fileText, const std::ws
 void ActionDispatcher::showPicture(const TOrbActionControl& control) { system_.showPicture(control); }
 
 void ActionDispatcher::runSlideShow(const TOrbActionControl& control) {
-    system_.runSlideShow(control, ExpandMacros(control.ssPath));
+    const std::wstring folder = ExpandMacros(control.ssPath);
+    if (folder.find_first_not_of(L" \t\r\n") == std::wstring::npos) return;
+    if (!system_.runSlideShow(control, folder))
+        performAction(TOrbActionType::aatPopupMessage, EscapeText(noSlidesMessage(folder)), L"warning",
+                      TOrbWindowMode::awmNormal);
 }
 
 void ActionDispatcher::executeControlIA(TOrbActionControl& control) { ExecuteControlIA(control.ctrlIA, control); }

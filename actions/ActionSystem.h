@@ -67,8 +67,9 @@ public:
 
     // The picture viewer with the control's SP_ settings.
     virtual void showPicture(const TOrbActionControl& control) = 0;
-    // The slide show of the pictures in folder with the control's SS_ settings.
-    virtual void runSlideShow(const TOrbActionControl& control, const std::wstring& folder) = 0;
+    // The slide show of the pictures in folder with the control's SS_ settings;
+    // false when the folder holds none to show, and nothing was shown.
+    virtual bool runSlideShow(const TOrbActionControl& control, const std::wstring& folder) = 0;
 };
 
 }  // namespace orb

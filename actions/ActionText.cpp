@@ -133,6 +133,10 @@ std::wstring shellErrorMessage(std::wstring_view file, intptr_t code) {
     return message;
 }
 
+std::wstring noSlidesMessage(std::wstring_view folder) {
+    return formatWithFile(effectiveText(TextId::SlideShowNoImage), folder);
+}
+
 bool hasWebScheme(std::wstring_view file) {
     for (std::wstring_view scheme : {L"http://", L"https://", L"ftp://"})
         if (file.substr(0, scheme.size()) == scheme) return true;

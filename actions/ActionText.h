@@ -37,6 +37,8 @@ std::wstring folderOf(std::wstring_view path);
 std::optional<TextId> shellErrorReason(intptr_t code);
 // The whole message for a failed shell call on file, from the effective texts.
 std::wstring shellErrorMessage(std::wstring_view file, intptr_t code);
+// What a slide show of a folder without pictures says instead.
+std::wstring noSlidesMessage(std::wstring_view folder);
 
 // "http://", "https://" or "ftp://" in front, in exactly these letters.
 bool hasWebScheme(std::wstring_view file);

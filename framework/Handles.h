@@ -49,7 +49,18 @@ struct MemoryDcTraits {
     static void close(HDC h) { DeleteDC(h); }
 };
 
+struct MenuTraits {
+    static HMENU invalid() { return nullptr; }
+    static void close(HMENU h) { DestroyMenu(h); }
+};
+struct FindTraits {
+    static HANDLE invalid() { return INVALID_HANDLE_VALUE; }
+    static void close(HANDLE h) { FindClose(h); }
+};
+
 using FileHandle = UniqueResource<HANDLE, FileHandleTraits>;      // CreateFile
+using MenuHandle = UniqueResource<HMENU, MenuTraits>;             // menus not attached to a window
+using FindHandle = UniqueResource<HANDLE, FindTraits>;            // FindFirstFile
 using KernelHandle = UniqueResource<HANDLE, KernelHandleTraits>;  // mutexes, processes
 using GdiObject = UniqueResource<HGDIOBJ, GdiTraits>;
 using MemoryDc = UniqueResource<HDC, MemoryDcTraits>;

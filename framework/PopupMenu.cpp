@@ -4,16 +4,6 @@
 
 namespace orb {
 
-namespace {
-
-struct MenuTraits {
-    static HMENU invalid() { return nullptr; }
-    static void close(HMENU h) { DestroyMenu(h); }
-};
-using MenuHandle = UniqueResource<HMENU, MenuTraits>;
-
-}  // namespace
-
 int TrackTextMenu(HWND owner, POINT at, const std::vector<std::wstring>& captions) {
     MenuHandle menu(CreatePopupMenu());
     if (!menu || !owner) return -1;

@@ -80,9 +80,11 @@ public:
     }
 
     void showPicture(const orb::TOrbActionControl&) override { write(L"picture"); }
-    void runSlideShow(const orb::TOrbActionControl&, const std::wstring& folder) override {
+    bool runSlideShow(const orb::TOrbActionControl&, const std::wstring& folder) override {
         write(L"slides " + folder);
+        return slidesFound;
     }
+    bool slidesFound = true;
 
     void screenSize(int32_t& w, int32_t& h) const override { w = 1024, h = 768; }
     void applyShape(const orb::Picture&) override {}

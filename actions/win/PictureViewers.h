@@ -9,6 +9,7 @@ class TOrbActionControl;
 class TOrbForm;
 
 void ShowPicture(TOrbForm& form, const TOrbActionControl& control);
-void RunSlideShow(TOrbForm& form, const TOrbActionControl& control, const std::wstring& folder);
+// False when the folder holds no picture to show: then no window opens.
+bool RunSlideShow(TOrbForm& form, const TOrbActionControl& control, const std::wstring& folder);
 
 }  // namespace orb

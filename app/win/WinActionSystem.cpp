@@ -116,8 +116,8 @@ void WinActionSystem::stopMusic(TAudioData& music) { playbackOf(music).stop(); }
 
 void WinActionSystem::showPicture(const TOrbActionControl& control) { ShowPicture(form_, control); }
 
-void WinActionSystem::runSlideShow(const TOrbActionControl& control, const std::wstring& folder) {
-    RunSlideShow(form_, control, folder);
+bool WinActionSystem::runSlideShow(const TOrbActionControl& control, const std::wstring& folder) {
+    return RunSlideShow(form_, control, folder);
 }
 
 }  // namespace orb

@@ -44,7 +44,7 @@ public:
     void stopMusic(TAudioData& music) override;
 
     void showPicture(const TOrbActionControl& control) override;
-    void runSlideShow(const TOrbActionControl& control, const std::wstring& folder) override;
+    bool runSlideShow(const TOrbActionControl& control, const std::wstring& folder) override;
 
 protected:
     // The main window's handle; none before it has one.

@@ -10,6 +10,7 @@
 #include "actions/ActionText.h"
 #include "actions/OrbMacros.h"
 #include "app/OrbResource.h"
+#include "controls/OrbButton.h"
 #include "core/Text.h"
 
 using namespace orb;
@@ -453,4 +454,28 @@ TEST(DispatchWrappers, AWindowWithoutASystemDoesNothing) {
     HandleLink(form, L"orb://minimize", LinkOrigin::Menu);
     EXPECT_TRUE(LaunchProgram(form, L"x.exe", L"", TOrbWindowMode::awmHidden, false));
     EXPECT_EQ(system.log, (Calls{L"close", L"minimize", L"launch x.exe||0"}));
+}
+
+TEST_F(Dispatch, ASlideShowOfNothingSaysSoAndABlankFolderDoesNothing) {
+    TOrbButton button(form_.get());
+    struct Case {
+        const wchar_t* path;
+        bool found;
+        Calls want;
+    };
+    const Case cases[] = {
+        {L"  \t", true, {}},
+        {L"%CDROM%\\pics", true, {L"slides E:\\pics"}},
+        // The folder's backslashes stay as they are in the message.
+        {L"%CDROM%\\new\\tables",
+         false,
+         {L"slides E:\\new\\tables", L"sysmsg Unable to find any supported image file in E:\\new\\tables.|Menu|48"}},
+    };
+    for (const Case& c : cases) {
+        sys_.log.clear();
+        sys_.slidesFound = c.found;
+        button.ssPath = c.path;
+        ActionDispatcher(*form_, sys_).runSlideShow(button);
+        EXPECT_EQ(sys_.log, c.want) << utf16ToUtf8(c.path) << " got " << show(sys_.log);
+    }
 }
