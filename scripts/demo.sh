@@ -29,7 +29,7 @@ mkdir -p "$run"
 "$out/native/orbproj" compile "examples/demo/$demo.txt" "$run/demo.orb"
 cp "$out/win64/menuhost.exe" "$run/menuhost.exe"
 # What the menu opens lies beside it, as on a disc.
-cp examples/demo/disc/* "$run/"
+cp -r examples/demo/disc/. "$run/"
 inspect="$out/win64/tests/win/wininspect.exe"
 
 source scripts/wine-env.sh

@@ -5,7 +5,8 @@ rounded panel whose magenta surroundings the window leaves out; with --emblem
 a 96 x 96 disc with soft edges (PNG with alpha); with --spinner a 48 x 48
 animated GIF of ten frames, 100 ms each, a lit dot going round a ring; with
 --splash a 360 x 220 rounded panel with soft edges (PNG with alpha) for the
-splash and end screen."""
+splash and end screen; with --slide N (1 to 3) a 480 x 320 landscape for the
+slide show: a sky, hills and a sun, in a different light each."""
 import math
 import struct
 import sys
@@ -119,6 +120,32 @@ def splash(x, y):
     return (int(20 + 30 * t), int(40 + 50 * t), int(100 + 80 * t), alpha)
 
 
+SLIDE_W, SLIDE_H = 480, 320
+# Morning, noon and dusk: sky top, sky bottom, hills, sun.
+SLIDE_LIGHTS = [
+    ((120, 170, 230), (250, 200, 160), (70, 130, 80), (255, 220, 120)),
+    ((40, 110, 220), (170, 210, 250), (60, 150, 60), (255, 250, 210)),
+    ((40, 30, 90), (240, 120, 80), (40, 60, 50), (255, 160, 60)),
+]
+
+
+def slide(n):
+    top, bottom, hills, sun = SLIDE_LIGHTS[n - 1]
+    sun_x, sun_y = SLIDE_W * (0.25 + 0.25 * (n - 1)), SLIDE_H * (0.45 - 0.12 * (n == 2))
+
+    def pixel(x, y):
+        ridge = SLIDE_H * 0.62 + 30 * math.sin(x / 70 + n) + 14 * math.sin(x / 23)
+        if y > ridge:
+            shade = 1 - 0.35 * (y - ridge) / (SLIDE_H - ridge + 1)
+            return tuple(int(c * shade) for c in hills)
+        if math.hypot(x - sun_x, y - sun_y) < 34:
+            return sun
+        t = y / SLIDE_H
+        return tuple(int(a + (b - a) * t) for a, b in zip(top, bottom))
+
+    return pixel
+
+
 def spinner():
     palette = [(255, 0, 255), (40, 60, 110), (250, 210, 90), (255, 250, 230)]
     frames = []
@@ -149,6 +176,9 @@ if __name__ == "__main__":
     elif sys.argv[1] == "--splash":
         with open(sys.argv[2], "wb") as f:
             f.write(png(SPLASH_W, SPLASH_H, splash, alpha=True))
+    elif sys.argv[1] == "--slide":
+        with open(sys.argv[3], "wb") as f:
+            f.write(png(SLIDE_W, SLIDE_H, slide(int(sys.argv[2]))))
     elif sys.argv[1] == "--spinner":
         with open(sys.argv[2], "wb") as f:
             f.write(spinner())
