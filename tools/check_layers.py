@@ -27,6 +27,8 @@ ASSEMBLY = {
     "app/win/Administrator.h", "app/win/Administrator.cpp",
     # The splash shows its picture through the image control.
     "app/win/OrbSplash.h", "app/win/OrbSplash.cpp",
+    # And so do the picture viewers of a click.
+    "actions/win/PictureViewers.h", "actions/win/PictureViewers.cpp",
 }
 # Folders that hold the platform-free and the Windows code of a module side by side.
 MODULES = ["core", "audio", "graphics", "project", "app", "actions", "controls", "hosts", "media", "tools"]

@@ -130,6 +130,28 @@ void DottedFrame(HDC dc, int w, int h) {
     Rectangle(dc, 0, 0, w, h);
 }
 
+namespace {
+
+// The compositor's window attribute query, found once as the program starts
+// and only in a library something else loaded: asking must not load it.
+using WindowAttributeQuery = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+const WindowAttributeQuery kWindowAttribute = [] {
+    HMODULE dwm = GetModuleHandleW(L"Dwmapi.dll");
+    return dwm ? reinterpret_cast<WindowAttributeQuery>(
+                     reinterpret_cast<void*>(GetProcAddress(dwm, "DwmGetWindowAttribute")))
+               : nullptr;
+}();
+constexpr DWORD kExtendedFrameBounds = 9;
+
+}  // namespace
+
+RECT GetVisibleWindowRect(HWND window) {
+    RECT r{};
+    if (kWindowAttribute && SUCCEEDED(kWindowAttribute(window, kExtendedFrameBounds, &r, sizeof r))) return r;
+    GetWindowRect(window, &r);
+    return r;
+}
+
 void CaptureScreenRect(HDC dest, const RECT& r) {
     HDC screen = GetDC(nullptr);
     BitBlt(dest, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY | CAPTUREBLT);

@@ -40,6 +40,11 @@ void DottedFrame(HDC dc, int w, int h);
 // A rectangle of the screen into dest at (0, 0).
 void CaptureScreenRect(HDC dest, const RECT& screenRect);
 
+// The window's rectangle on the screen without the invisible borders the
+// desktop compositor adds around it, when the compositor's library is in the
+// process already; else the plain window rectangle.
+RECT GetVisibleWindowRect(HWND window);
+
 // Every pixel whose x + y is even is ANDed with the brush colour.
 void DitherRect(HDC dc, const RECT& rect, Rgb brushColor);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/PictureFade.h"
 #include "actions/SlideShow.h"
 #include "graphics/Transitions.h"
 
@@ -319,4 +320,34 @@ TEST(SlideShowMenu, PreviousNeedsOrderAndAPictureBeforeAndGotoListsPathsInsideTh
     random3.nextStep();
     EXPECT_GT(random3.shownIndex(), 0);
     EXPECT_FALSE(random3.menu().previousEnabled);
+}
+
+TEST(PictureFade, FadesInByStepsWaitsForTheUserAndFadesOutToClose) {
+    PictureFade fade(1);  // ten steps each way
+    EXPECT_EQ(fade.opacity(), 0);
+    EXPECT_FALSE(fade.askToClose()) << "a click while fading in is not an ask";
+    std::vector<int> in;
+    PictureFade::Next next = PictureFade::Next::keepGoing;
+    while (next == PictureFade::Next::keepGoing) {
+        next = fade.step();
+        in.push_back(fade.opacity());
+    }
+    EXPECT_EQ(next, PictureFade::Next::stopTimer);
+    EXPECT_EQ(in, (std::vector<int>{25, 51, 76, 102, 127, 153, 178, 204, 229, 255}));
+    ASSERT_TRUE(fade.askToClose());
+    EXPECT_FALSE(fade.askToClose()) << "asked once is enough";
+    int steps = 0;
+    while (fade.step() == PictureFade::Next::keepGoing) ++steps;
+    EXPECT_EQ(steps, 9);
+    EXPECT_EQ(fade.opacity(), 0);
+}
+
+TEST(PictureFade, NoFadeTimeShowsThePictureWholeAtOnce) {
+    for (int seconds : {0, -3}) {
+        PictureFade fade(seconds);
+        EXPECT_EQ(fade.step(), PictureFade::Next::stopTimer);
+        EXPECT_EQ(fade.opacity(), 255);
+        ASSERT_TRUE(fade.askToClose());
+        EXPECT_EQ(fade.step(), PictureFade::Next::close);
+    }
 }
