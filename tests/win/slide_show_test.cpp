@@ -76,18 +76,16 @@ private:
     static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD) {
         if (current_) current_->step();
     }
+    static BOOL CALLBACK visibleShow(HWND w, LPARAM found) {
+        wchar_t cls[64] = {};
+        GetClassNameW(w, cls, 64);
+        if (std::wstring(cls) != L"TOrbModalForm" || !IsWindowVisible(w)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = w;
+        return FALSE;
+    }
     void step() {
         HWND show = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND w, LPARAM found) {
-                wchar_t cls[64] = {};
-                GetClassNameW(w, cls, 64);
-                if (std::wstring(cls) != L"TOrbModalForm" || !IsWindowVisible(w)) return TRUE;
-                *reinterpret_cast<HWND*>(found) = w;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&show));
+        EnumThreadWindows(GetCurrentThreadId(), &ShowDriver::visibleShow, reinterpret_cast<LPARAM>(&show));
         if (!show) return;
         wchar_t text[256] = {};
         GetWindowTextW(show, text, 256);
