@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "CopyRatio.h"
 #include "app/ControlClasses.h"
 #include "app/OrbForm.h"
 #include "core/ComponentStream.h"
@@ -176,16 +177,40 @@ void reportMaxRss(benchmark::State& state) {
     state.counters["process_max_rss_MB"] = megabytes(static_cast<double>(usage.ru_maxrss) * 1024.0);
 }
 
-void readInto(benchmark::State& state, const std::vector<uint8_t>& file) {
+// Seconds to inflate the project's block alone, from about 0.2 s of tries in this run.
+double inflateSeconds() {
+    const Project& p = project();
+    std::vector<uint8_t> out(p.stream.size());
+    int runs = 0;
+    const double start = bench::threadSeconds();
+    double elapsed = 0;
+    do {
+        uLongf size = static_cast<uLongf>(out.size());
+        uncompress(out.data(), &size, p.zlibBlock.data(), static_cast<uLong>(p.zlibBlock.size()));
+        benchmark::DoNotOptimize(out.data());
+        ++runs;
+        elapsed = bench::threadSeconds() - start;
+    } while (elapsed < 0.2);
+    return elapsed / runs;
+}
+
+// inflated: the read is also set against inflating the same block alone
+// ("x_inflate"), measured in the same run: 1 would be reading at the speed of
+// inflating, everything else free.
+void readInto(benchmark::State& state, const std::vector<uint8_t>& file, bool inflated = false) {
+    const double inflate = inflated ? inflateSeconds() : 0;
+    double reading = 0;
     int64_t peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto form = std::make_unique<TfrmMain>(nullptr);
         HeapWatch watch;
         state.ResumeTiming();
+        const double start = bench::threadSeconds();
         MemoryView view(file);
         if (!readContainer(view, *form, registry())) state.SkipWithError("container not recognised");
         benchmark::DoNotOptimize(form.get());
+        reading += bench::threadSeconds() - start;
         state.PauseTiming();
         if (form->components().size() != kButtons) state.SkipWithError("not every button was read");
         peak = std::max(peak, watch.peakGrowth());
@@ -197,11 +222,13 @@ void readInto(benchmark::State& state, const std::vector<uint8_t>& file) {
     state.counters["file_MB"] = megabytes(static_cast<double>(file.size()));
     state.counters["stream_MB"] = megabytes(static_cast<double>(project().stream.size()));
     state.counters["peak_heap_MB"] = megabytes(static_cast<double>(peak));
+    if (inflated && state.iterations() > 0)
+        state.counters["x_inflate"] = reading / static_cast<double>(state.iterations()) / inflate;
     reportMaxRss(state);
 }
 
 // (a) The whole read of the compressed container into a fresh main window.
-void BM_ReadCompressedContainer(benchmark::State& state) { readInto(state, project().compressed); }
+void BM_ReadCompressedContainer(benchmark::State& state) { readInto(state, project().compressed, true); }
 BENCHMARK(BM_ReadCompressedContainer)->Unit(benchmark::kMillisecond);
 
 // The same project stored without compression: reading and binding alone.
