@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Measures from outside, under wine, the processor time menuhost takes while
+a slide show runs: during the transitions, and while the show waits between
+pictures (where nothing should run at all). Prints each as a share of one
+core. Usage: slide_show_cpu.py NATIVE_BUILD WIN64_BUILD"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from make_demo_art import png, slide  # noqa: E402
+
+native, win64 = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
+inspect = os.path.join(win64, "tests", "win", "wininspect.exe")
+menuhost = os.path.join(win64, "menuhost.exe")
+TICK = os.sysconf("SC_CLK_TCK")
+PAUSE_S = 6
+TRANSITION_S = 0.8
+
+PROJECT = """object frmMain: TfrmMain
+  ClientWidth = 400
+  ClientHeight = 300
+  object Go: TOrbButton
+    Left = 0
+    Top = 0
+    Width = 400
+    Height = 300
+    Caption = 'Go'
+    ActionType = aatSlideShow
+    SS_Path = '%%CDROM%%\\slides'
+    SS_Pause = %d
+    SS_Loop = True
+    SS_FullScreen = False
+    SS_WinWidth = 1024
+    SS_WinHeight = 768
+    SS_Effects = #84
+  end
+end
+""" % PAUSE_S
+
+
+def menuhost_pid():
+    for pid in os.listdir("/proc"):
+        if not pid.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                if b"menuhost.exe" in f.read():
+                    return int(pid)
+        except OSError:
+            pass
+    return None
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
+
+
+def share(pid, seconds):
+    before, start = cpu_seconds(pid), time.monotonic()
+    time.sleep(seconds)
+    return (cpu_seconds(pid) - before) / (time.monotonic() - start) * 100
+
+
+with tempfile.TemporaryDirectory(prefix="orb-slides-bench-") as folder:
+    os.mkdir(os.path.join(folder, "slides"))
+    for n in (1, 2, 3):
+        with open(os.path.join(folder, "slides", "%d.png" % n), "wb") as f:
+            f.write(png(480, 320, slide(n)))
+    with open(os.path.join(folder, "menu.txt"), "w") as f:
+        f.write(PROJECT)
+    subprocess.run([os.path.join(native, "orbproj"), "compile", os.path.join(folder, "menu.txt"),
+                    os.path.join(folder, "menu.orb")], check=True)
+    subprocess.run(["cp", menuhost, folder], check=True)
+    menu = subprocess.Popen([wine, "menuhost.exe", "menu.orb"], cwd=folder, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    try:
+        subprocess.run([wine, inspect, "TfrmMain", "60000"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=90)
+        time.sleep(2)
+        pid = menuhost_pid()
+        subprocess.run([wine, inspect, "--click", "TfrmMain", "200", "150"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+        # The first picture comes after 50 ms and takes its transition; then the pause.
+        time.sleep(TRANSITION_S + 0.7)
+        waiting = share(pid, PAUSE_S - 2)
+        time.sleep(PAUSE_S - (PAUSE_S - 2) - (TRANSITION_S + 0.7) + 0.9)
+        moving = share(pid, TRANSITION_S * 0.6)
+        print("slide show at 1024 x 768, waiting between pictures   %5.1f %% of one core" % waiting)
+        print("slide show at 1024 x 768, during a transition        %5.1f %% of one core" % moving)
+    finally:
+        subprocess.run([wine, inspect, "--key", "TOrbModalForm", "27"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL, timeout=30)
+        subprocess.run([wine, inspect, "--close", "TfrmMain"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=30)
+        try:
+            menu.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            menu.kill()
