@@ -156,15 +156,16 @@ ORB_SSE2 void maskedBlendRowSse2(const uint32_t* over, const uint32_t* mask, uin
 // the unpacks and the pack work within each 16-byte half, so pixels keep
 // their places as in the SSE2 loop.
 #define ORB_AVX2 __attribute__((target("avx2")))
+#define ORB_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
-ORB_AVX2 [[gnu::always_inline]] inline __m256i mixLanes8(__m256i o, __m256i u, __m256i w, __m256i inverse) {
+ORB_AVX2_INLINE __m256i mixLanes8(__m256i o, __m256i u, __m256i w, __m256i inverse) {
     __m256i x = _mm256_add_epi16(_mm256_mullo_epi16(o, w), _mm256_mullo_epi16(u, inverse));
     x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
     return _mm256_mulhi_epu16(x, _mm256_set1_epi16(257));
 }
 
-ORB_AVX2 [[gnu::always_inline]] inline __m256i blendEight(__m256i o, __m256i u, __m256i wLow, __m256i inverseLow,
-                                                          __m256i wHigh, __m256i inverseHigh) {
+ORB_AVX2_INLINE __m256i blendEight(__m256i o, __m256i u, __m256i wLow, __m256i inverseLow, __m256i wHigh,
+                                   __m256i inverseHigh) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i low = mixLanes8(_mm256_unpacklo_epi8(o, zero), _mm256_unpacklo_epi8(u, zero), wLow, inverseLow);
     const __m256i high = mixLanes8(_mm256_unpackhi_epi8(o, zero), _mm256_unpackhi_epi8(u, zero), wHigh, inverseHigh);
