@@ -89,55 +89,14 @@ void showFadingViewer(TOrbForm& form, const Graphic& graphic, int width, int hei
                       int32_t fadeSeconds) {
     Sleep(50);
     PictureWindow viewer(viewerStyle(L"TFadeShowPicForm", false, L""), width, height);
-    HWND hwnd = viewer.hwnd();
-    // The handle made real off screen, then hidden and centred.
-    const int left = viewer.form().left(), top = viewer.form().top();
-    SetWindowPos(hwnd, HWND_TOPMOST, -10000, -10000, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    ShowWindow(hwnd, SW_HIDE);
-    SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-
-    const bool shaped = windowStyle == TSPWindowStyle::swsShaped;
-    Bitmap32 alphaPicture;
-    const bool layered = shaped && LayeredUpdateAvailable() && AlphaPngToImage(graphic, alphaPicture);
-    const int frameWidth = layered ? 0 : width, frameHeight = layered ? 0 : height;
-    OffscreenBitmap background(frameWidth, frameHeight), pictureLayer(frameWidth, frameHeight, 0xFFFFFF),
-        composite(frameWidth, frameHeight);
-    if (layered) {
-        UpdateLayered(alphaPicture, hwnd, 0);
-    } else {
-        if (!background.valid() || !pictureLayer.valid() || !composite.valid()) return;
-        CaptureScreenRect(background.dc(), GetVisibleWindowRect(hwnd));
-        BitBlt(composite.dc(), 0, 0, width, height, background.dc(), 0, 0, SRCCOPY);
-        TileGraphic(pictureLayer.dc(), RECT{0, 0, width, height}, graphic);
-        if (shaped && HasOutline(graphic)) SetWindowRgn(hwnd, RegionFromPicture(graphic).release(), FALSE);
-        viewer.window().addMessageHandler([&composite, hwnd](UINT msg, WPARAM, LPARAM, LRESULT& result) {
-            if (msg == WM_ERASEBKGND) {
-                result = 1;
-                return true;
-            }
-            if (msg != WM_PAINT) return false;
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            composite.copyTo(dc, 0, 0);
-            EndPaint(hwnd, &ps);
-            result = 0;
-            return true;
-        });
-    }
+    viewer.makeRealOffScreen();
+    FadingPicture picture(viewer, graphic, width, height, windowStyle == TSPWindowStyle::swsShaped);
+    if (!picture.ready()) return;
 
     PictureFade fade(fadeSeconds);
     bool closed = false;
     TOrbThreadTimer timer(nullptr);
     timer.setInterval(PictureFade::kStepMs);
-    const auto show = [&] {
-        const auto alpha = static_cast<uint8_t>(fade.opacity());
-        if (layered) {
-            UpdateLayered(alphaPicture, hwnd, alpha);
-            return;
-        }
-        blendRow(pictureLayer.pixels(), background.pixels(), composite.pixels(), size_t(width) * height, alpha);
-        InvalidateRect(hwnd, nullptr, FALSE);
-    };
     timer.onTimer = [&](TOrbThreadTimer& t) {
         switch (fade.step()) {
             case PictureFade::Next::keepGoing: break;
@@ -147,17 +106,17 @@ void showFadingViewer(TOrbForm& form, const Graphic& graphic, int width, int hei
                 closed = true;
                 break;
         }
-        show();
+        picture.show(static_cast<uint8_t>(fade.opacity()));
     };
     viewer.onEnd = [&] {
         if (fade.askToClose()) timer.setEnabled(true);
     };
-    ModalOver modal(form, hwnd);
+    ModalOver modal(form, viewer.hwnd());
     viewer.showOnTop();
     timer.setEnabled(true);
     while (!closed) PumpMessages(200);
     timer.setEnabled(false);
-    ShowWindow(hwnd, SW_HIDE);
+    ShowWindow(viewer.hwnd(), SW_HIDE);
 }
 
 }  // namespace

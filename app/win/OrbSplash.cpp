@@ -60,42 +60,9 @@ void showPlain(const Graphic& graphic, int width, int height, bool shaped, bool 
 
 void showFading(const Graphic& graphic, int width, int height, bool shaped, bool skipWithEsc, int32_t delaySeconds) {
     PictureWindow splash(splashStyle(L"TFadeSplashForm", skipWithEsc), width, height);
-    HWND hwnd = splash.hwnd();
-    // The handle made real off screen, then hidden and centred.
-    const int left = splash.form().left(), top = splash.form().top();
-    SetWindowPos(hwnd, HWND_TOPMOST, -10000, -10000, width, height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    ShowWindow(hwnd, SW_HIDE);
-    SetWindowPos(hwnd, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-
-    Bitmap32 alphaPicture;
-    const bool layered = shaped && LayeredUpdateAvailable() && AlphaPngToImage(graphic, alphaPicture);
-    // The blended frames of a window that is not layered.
-    const int frameWidth = layered ? 0 : width, frameHeight = layered ? 0 : height;
-    OffscreenBitmap background(frameWidth, frameHeight), pictureLayer(frameWidth, frameHeight, 0xFFFFFF),
-        composite(frameWidth, frameHeight);
-    if (layered) {
-        UpdateLayered(alphaPicture, hwnd, 0);
-    } else {
-        if (!background.valid() || !pictureLayer.valid() || !composite.valid()) return;
-        CaptureScreenRect(background.dc(), GetVisibleWindowRect(hwnd));
-        BitBlt(composite.dc(), 0, 0, width, height, background.dc(), 0, 0, SRCCOPY);
-        TileGraphic(pictureLayer.dc(), RECT{0, 0, width, height}, graphic);
-        if (shaped && HasOutline(graphic)) SetWindowRgn(hwnd, RegionFromPicture(graphic).release(), FALSE);
-        // The composite is the whole picture: nothing else paints here.
-        splash.window().addMessageHandler([&composite, hwnd](UINT msg, WPARAM, LPARAM, LRESULT& result) {
-            if (msg == WM_ERASEBKGND) {
-                result = 1;
-                return true;
-            }
-            if (msg != WM_PAINT) return false;
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            composite.copyTo(dc, 0, 0);
-            EndPaint(hwnd, &ps);
-            result = 0;
-            return true;
-        });
-    }
+    splash.makeRealOffScreen();
+    FadingPicture picture(splash, graphic, width, height, shaped);
+    if (!picture.ready()) return;
 
     const int32_t total = delaySeconds * 1000;
     int32_t elapsed = 0;
@@ -107,22 +74,13 @@ void showFading(const Graphic& graphic, int width, int height, bool shaped, bool
             t.setEnabled(false);
             return;
         }
-        const auto alpha = static_cast<uint8_t>(FadeAlpha(elapsed, total));
-        if (layered) {
-            UpdateLayered(alphaPicture, hwnd, alpha);
-            return;
-        }
-        const uint32_t* over = pictureLayer.pixels();
-        const uint32_t* under = background.pixels();
-        uint32_t* out = composite.pixels();
-        blendRow(over, under, out, size_t(width) * height, alpha);
-        InvalidateRect(hwnd, nullptr, FALSE);
+        picture.show(static_cast<uint8_t>(FadeAlpha(elapsed, total)));
     };
     splash.showOnTop();
     timer.setEnabled(true);
     while (!splash.done && elapsed < total) PumpMessages(kFadeStepMs);
     timer.setEnabled(false);
-    ShowWindow(hwnd, SW_HIDE);
+    ShowWindow(splash.hwnd(), SW_HIDE);
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "app/win/PictureWindow.h"
 
 #include "framework/Application.h"
+#include "graphics/PictureRoutines.h"
+#include "graphics/PixelRoutines.h"
+#include "graphics/win/OrbGraphics.h"
+#include "graphics/win/OrbLayeredWindow.h"
 
 namespace orb {
 
@@ -58,6 +62,59 @@ void PictureWindow::showOnTop() {
     SetWindowPos(hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     UpdateWindow(hwnd());
     SetForegroundWindow(hwnd());
+}
+
+void PictureWindow::makeRealOffScreen() {
+    const int left = form_.left(), top = form_.top();
+    RECT outer{};
+    GetWindowRect(hwnd(), &outer);
+    const int w = outer.right - outer.left, h = outer.bottom - outer.top;
+    SetWindowPos(hwnd(), HWND_TOPMOST, -10000, -10000, w, h, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    ShowWindow(hwnd(), SW_HIDE);
+    SetWindowPos(hwnd(), nullptr, left, top, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+FadingPicture::FadingPicture(PictureWindow& window, const Graphic& graphic, int width, int height, bool shaped)
+    : hwnd_(window.hwnd()), pixels_(size_t(width) * size_t(height)) {
+    layered_ = shaped && LayeredUpdateAvailable() && AlphaPngToImage(graphic, alphaPicture_);
+    if (layered_) {
+        UpdateLayered(alphaPicture_, hwnd_, 0);
+        ready_ = true;
+        return;
+    }
+    background_ = std::make_unique<OffscreenBitmap>(width, height);
+    picture_ = std::make_unique<OffscreenBitmap>(width, height, 0xFFFFFF);
+    composite_ = std::make_unique<OffscreenBitmap>(width, height);
+    if (!background_->valid() || !picture_->valid() || !composite_->valid()) return;
+    CaptureScreenRect(background_->dc(), GetVisibleWindowRect(hwnd_));
+    BitBlt(composite_->dc(), 0, 0, width, height, background_->dc(), 0, 0, SRCCOPY);
+    TileGraphic(picture_->dc(), RECT{0, 0, width, height}, graphic);
+    if (shaped && HasOutline(graphic)) SetWindowRgn(hwnd_, RegionFromPicture(graphic).release(), FALSE);
+    // The composite is the whole picture: nothing else paints here.
+    window.window().addMessageHandler([this](UINT msg, WPARAM, LPARAM, LRESULT& result) {
+        if (msg == WM_ERASEBKGND) {
+            result = 1;
+            return true;
+        }
+        if (msg != WM_PAINT) return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd_, &ps);
+        composite_->copyTo(dc, 0, 0);
+        EndPaint(hwnd_, &ps);
+        result = 0;
+        return true;
+    });
+    ready_ = true;
+}
+
+void FadingPicture::show(uint8_t opacity) {
+    if (!ready_) return;
+    if (layered_) {
+        UpdateLayered(alphaPicture_, hwnd_, opacity);
+        return;
+    }
+    blendRow(picture_->pixels(), background_->pixels(), composite_->pixels(), pixels_, opacity);
+    InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 bool HasOutline(const Graphic& graphic) {

@@ -9,6 +9,8 @@
 #include "core/Form.h"
 #include "core/Picture.h"
 #include "framework/FormWindow.h"
+#include "framework/OffscreenBitmap.h"
+#include "graphics/Bitmap32.h"
 
 namespace orb {
 
@@ -32,6 +34,9 @@ public:
     CustomForm& form() { return form_; }
     FormWindow& window() { return *window_; }
     void showOnTop();
+    // The handle made real off screen, top-most, then hidden and put back in
+    // the middle: what a fading window does before its first frame.
+    void makeRealOffScreen();
 
     // Set by Escape or a click when the style lets them end the window; the
     // owner of the window decides what ending means.
@@ -42,6 +47,29 @@ private:
     void end();
     CustomForm form_{nullptr};
     FormWindow* window_ = nullptr;  // owned by the form, as its peer
+};
+
+// What a fading picture window shows at each opacity: a PNG with soft edges
+// on a shaped window through the layered window itself, anything else as
+// frames of the picture blended over the screen that was behind the window,
+// which then paints nothing but those frames. Made after makeRealOffScreen,
+// while the window is hidden.
+class FadingPicture {
+public:
+    FadingPicture(PictureWindow& window, const Graphic& graphic, int width, int height, bool shaped);
+    FadingPicture(const FadingPicture&) = delete;
+    FadingPicture& operator=(const FadingPicture&) = delete;
+
+    // False when the frames could not be made: nothing to fade then.
+    bool ready() const { return ready_; }
+    void show(uint8_t opacity);
+
+private:
+    HWND hwnd_;
+    size_t pixels_;
+    bool layered_ = false, ready_ = false;
+    Bitmap32 alphaPicture_;
+    std::unique_ptr<OffscreenBitmap> background_, picture_, composite_;
 };
 
 // A JPEG or an icon has no outline to take.
