@@ -123,11 +123,6 @@ TfrmSlideShow::TfrmSlideShow(TOrbForm& form, std::vector<std::wstring> files, co
     updateTexts();
 }
 
-TfrmSlideShow::~TfrmSlideShow() {
-    stepTimer_.setEnabled(false);
-    frames_.stop();
-}
-
 void TfrmSlideShow::run() {
     stepTimer_.setEnabled(true);
     showModal();

@@ -30,7 +30,6 @@ public:
 
     TfrmSlideShow(TOrbForm& form, std::vector<std::wstring> files, const std::wstring& folder,
                   const TOrbActionControl& settings);
-    ~TfrmSlideShow() override;
 
     // Shows the window until the show ends or is closed.
     void run();
