@@ -153,8 +153,11 @@ TEST_F(PictureViewer, TheFadingViewerIgnoresClicksUntilFullyShownThenFadesOut) {
 TEST_F(PictureViewer, NoPictureShowsNothing) {
     TOrbForm form(nullptr);
     TOrbButton button(&form);
-    const DWORD start = GetTickCount();
+    // A viewer that opened would keep ShowPicture waiting until the watcher saw and closed it.
+    Watcher watch(L"TShowPicForm", [](HWND w) {
+        PostMessageW(w, WM_CLOSE, 0, 0);
+        return true;
+    });
     ShowPicture(form, button);
-    EXPECT_LT(GetTickCount() - start, 500u);
-    EXPECT_EQ(FindWindowW(L"TShowPicForm", nullptr), nullptr);
+    EXPECT_FALSE(watch.finished);
 }
