@@ -208,7 +208,13 @@ fetch() {  # pkg
 
 build_env() {
   export CC="$triple-gcc-posix" AR="$triple-ar" RANLIB="$triple-ranlib" STRIP="$triple-strip"
-  export CFLAGS="-O2" CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
+  # The decoders ship inside menuhost, which has a size limit: built for size,
+  # a section per function so that the linker keeps only what is called. The
+  # 32-bit unwinder needs no tables for them: nothing throws through a decoder
+  # (their reading callbacks copy bytes and return counts).
+  CFLAGS="-Os -ffunction-sections -fdata-sections"
+  [ "$triple" = i686-w64-mingw32 ] && CFLAGS="$CFLAGS -fno-asynchronous-unwind-tables"
+  export CFLAGS CPPFLAGS="-I$prefix/include" LDFLAGS="-L$prefix/lib"
   # Only our own .pc files: neither the host's nor the cross wrapper's paths.
   export PKG_CONFIG=pkg-config PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig" PKG_CONFIG_PATH=
 }
