@@ -6,6 +6,7 @@
 
 #include "actions/ActionDispatch.h"
 #include "app/OrbForm.h"
+#include "actions/OrbEscape.h"
 #include "app/OrbResource.h"
 #include "core/Text.h"
 
@@ -78,6 +79,14 @@ TOrbForm* TOrbActionControl::parentForm() const { return dynamic_cast<TOrbForm*>
 ActionSystem* TOrbActionControl::actionSystem() const {
     TOrbForm* form = actionForm();
     return form ? form->actionSystem() : nullptr;
+}
+
+std::wstring TOrbActionControl::displayedCaption() const {
+    try {
+        return UnescapeText(caption());
+    } catch (const std::exception&) {
+        return caption();  // a broken escape shows as written
+    }
 }
 
 CursorRole TOrbActionControl::cursorRole() const {

@@ -40,6 +40,8 @@ public:
     const ClassInfo& classInfo() const override { return staticClass(); }
     static const ClassInfo& staticClass();
 
+    // The caption as drawn: C-style escapes expanded, so "\n" breaks the line.
+    std::wstring displayedCaption() const;
     // The platform's click: the click sequence, repainting when the control redraws on state.
     virtual void Click();
     void ClickAction(bool repaint);

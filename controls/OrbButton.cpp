@@ -1,6 +1,5 @@
 #include "controls/OrbButton.h"
 
-#include "actions/OrbEscape.h"
 #include "core/Errors.h"
 
 namespace orb {
@@ -44,14 +43,6 @@ void TOrbButton::setOpacity(int32_t v) {
     if (v == opacity_) return;
     opacity_ = v;
     repaint();
-}
-
-std::wstring TOrbButton::displayedCaption() const {
-    try {
-        return UnescapeText(caption());
-    } catch (const std::exception&) {
-        return caption();  // a broken escape shows as written
-    }
 }
 
 bool TOrbButton::showsFrame() const {

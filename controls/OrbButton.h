@@ -22,8 +22,6 @@ public:
 
     int32_t opacity() const { return opacity_; }
     void setOpacity(int32_t v);
-    // The caption as drawn: C-style escapes expanded, so "\n" breaks the line.
-    std::wstring displayedCaption() const;
     // Whether this state of the style shows a frame (else design mode marks the button).
     bool showsFrame() const;
 

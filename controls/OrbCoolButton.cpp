@@ -36,9 +36,16 @@ void TOrbCoolButton::pictureChanged() {
     // A project stores GlyphNumber and TransparentColor after Picture, so its
     // own values of them survive these resets.
     glyphNumber_ = 3;
+    ++skinVersion_;
     fitToSkin();
     transparentColor = kClNone;
     repaint();
+}
+
+int TOrbCoolButton::stateImage() const {
+    if (glyphNumber_ == 3) return pressed ? 2 : mouseInside ? 1 : 0;
+    if (glyphNumber_ == 2) return pressed ? 1 : 0;
+    return 0;
 }
 
 void TOrbCoolButton::fitToSkin() {

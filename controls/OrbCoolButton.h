@@ -21,6 +21,16 @@ public:
     const ClassInfo& classInfo() const override { return staticClass(); }
     static const ClassInfo& staticClass();
 
+    // Whether a skin of this size holds state images of at least 4 x 4.
+    bool skinUsable(int pictureWidth, int pictureHeight) const {
+        return pictureWidth >= 4 && pictureHeight / glyphNumber_ >= 4;
+    }
+    // Which state image shows: the pressed one, the hovered one or the first,
+    // as far as the skin has them.
+    int stateImage() const;
+    // Counts the changes of the skin, for whoever keeps it drawn.
+    uint32_t skinVersion() const { return skinVersion_; }
+
     int32_t glyphNumber() const { return glyphNumber_; }
     void setGlyphNumber(int32_t v);
     int32_t stretchMargin() const { return stretchMargin_; }
@@ -81,6 +91,7 @@ private:
     int32_t horizontalMargin_ = 8, verticalMargin_ = 8, glyphMargin_ = 6;
     std::unique_ptr<Graphic> glyph_, image_;
     bool glyphRetired_ = false, imageRetired_ = false;
+    uint32_t skinVersion_ = 0;
 };
 
 }  // namespace orb

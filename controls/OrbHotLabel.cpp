@@ -1,7 +1,5 @@
 #include "controls/OrbHotLabel.h"
 
-#include "actions/OrbEscape.h"
-
 namespace orb {
 
 const EnumType& hotLabelStyleType() {
@@ -18,14 +16,6 @@ TOrbHotLabel::TOrbHotLabel(Component* owner) : TOrbActionControl(owner) {
     font().style = 1u << 0;  // fsBold
     font().color = 0;
     parentFont = false;
-}
-
-std::wstring TOrbHotLabel::displayedCaption() const {
-    try {
-        return UnescapeText(caption());
-    } catch (const std::exception&) {
-        return caption();  // a broken escape shows as written
-    }
 }
 
 Color TOrbHotLabel::stateColor() const {

@@ -29,8 +29,6 @@ public:
     // The visited colour shows once the action has run.
     void AfterAction() override { repaint(); }
 
-    // The caption as drawn: C-style escapes expanded, so "\n" breaks the line.
-    std::wstring displayedCaption() const;
     // The text colour of the present state: pressed, then hovered, then visited, then the font's own.
     Color stateColor() const;
 

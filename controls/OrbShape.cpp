@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "app/OrbForm.h"
+#include "controls/ShapeGeometry.h"
+
 namespace orb {
 
 namespace {
@@ -42,6 +45,28 @@ TOrbShape::TOrbShape(Component* owner) : TOrbStaticActionControl(owner) {
 }
 
 TOrbShape::~TOrbShape() { glyph.onChange = nullptr; }
+
+bool TOrbShape::hitTest(int32_t x, int32_t y) const {
+    const ShapePasses passes = shapePasses(width(), height(), shadowOffset_, shadowPosition_);
+    const bool smooth = antiAlias_ && !alwaysPlain(shape_);
+    Contour outline = smooth ? antiAliasedContour(*this, passes.figure, borderWidth_)
+                             : plainContour(shapeOutline(*this, passes.figure, borderWidth_));
+    std::vector<Contour> area = strokeContour(outline, static_cast<float>(std::max(borderWidth_, 1)));
+    area.push_back(std::move(outline));
+    return contoursContain(area, static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+}
+
+void TOrbShape::mouseDown(MouseButton button, const MouseState& state, int32_t x, int32_t y) {
+    TOrbStaticActionControl::mouseDown(button, state, x, y);
+    if (button != MouseButton::Left || !wmHandle) return;
+    if (auto* form = dynamic_cast<TOrbForm*>(parent())) form->dragWindow();
+}
+
+void TOrbShape::fitSquare() {
+    if (!isSquareFigure(shape_) || width() == height()) return;
+    const int side = std::min(width(), height());
+    setBounds(left(), top(), side, side);
+}
 
 void TOrbShape::setShape(TOrbShapeStyle v) {
     if (store(shape_, v)) repaint();

@@ -36,6 +36,14 @@ public:
     const ClassInfo& classInfo() const override { return staticClass(); }
     static const ClassInfo& staticClass();
 
+    // Only the figure and its border take the mouse, not the corners of the
+    // rectangle around it nor the shadow.
+    bool hitTest(int32_t x, int32_t y) const override;
+    // With WMHandle on the main window, the left button drags the window.
+    void mouseDown(MouseButton button, const MouseState& state, int32_t x, int32_t y) override;
+    // Square figures cut their larger side to the smaller one, before each drawing.
+    void fitSquare();
+
     // The fill colour is the control's own Color.
     TOrbShapeStyle shape() const { return shape_; }
     void setShape(TOrbShapeStyle v);

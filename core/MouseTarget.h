@@ -18,6 +18,13 @@ struct MouseState {
 class MouseTarget {
 public:
     virtual ~MouseTarget() = default;
+    // Whether a point of the control's rectangle (own coordinates) belongs to
+    // it: a figure that does not fill its rectangle lets the rest through to
+    // what lies below.
+    virtual bool hitTest(int32_t x, int32_t y) const {
+        (void)x, (void)y;
+        return true;
+    }
     // leftHeldHere: the left button went down on this control and is still down,
     // the pointer coming back over it (enter) or going away (leave).
     virtual void mouseEnter(bool leftHeldHere) = 0;

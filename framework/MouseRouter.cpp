@@ -14,8 +14,13 @@ constexpr wchar_t kInstalledProperty[] = L"OrbMouseRouter";
 
 POINT pointOf(LPARAM lp) { return {static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}; }
 
+MouseTarget* targetOf(Control* c) { return dynamic_cast<MouseTarget*>(c); }
+const MouseTarget* targetOf(const Control* c) { return dynamic_cast<const MouseTarget*>(c); }
+
 bool contains(const Control& c, POINT p) {
-    return p.x >= c.left() && p.x < c.left() + c.width() && p.y >= c.top() && p.y < c.top() + c.height();
+    if (p.x < c.left() || p.x >= c.left() + c.width() || p.y < c.top() || p.y >= c.top() + c.height()) return false;
+    const MouseTarget* target = targetOf(&c);
+    return !target || target->hitTest(p.x - c.left(), p.y - c.top());
 }
 
 MouseState stateOf(WPARAM wp, bool doubleClick = false) {
@@ -29,8 +34,6 @@ MouseState stateOf(WPARAM wp, bool doubleClick = false) {
     s.doubleClick = doubleClick;
     return s;
 }
-
-MouseTarget* targetOf(Control* c) { return dynamic_cast<MouseTarget*>(c); }
 
 }  // namespace
 

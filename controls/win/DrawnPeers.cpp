@@ -1,8 +1,11 @@
 #include "controls/win/DrawnPeers.h"
 
 #include "controls/win/OrbButtonPaint.h"
+#include "controls/win/OrbCoolButtonPaint.h"
 #include "controls/win/OrbCoolLabelPaint.h"
+#include "controls/win/OrbHotLabelPaint.h"
 #include "controls/win/OrbImagePaint.h"
+#include "controls/win/OrbShapePaint.h"
 
 namespace orb {
 
@@ -11,6 +14,11 @@ std::unique_ptr<DrawnPeer> DrawnPeerFor(Control& control, HWND parentWindow) {
     if (auto* image = dynamic_cast<TOrbImage*>(&control)) return std::make_unique<ImagePeer>(*image, parentWindow);
     if (auto* text = dynamic_cast<CoolTextControl*>(&control))
         return std::make_unique<CoolTextPeer>(*text, parentWindow);
+    if (auto* label = dynamic_cast<TOrbHotLabel*>(&control))
+        return std::make_unique<HotLabelPeer>(*label, parentWindow);
+    if (auto* shape = dynamic_cast<TOrbShape*>(&control)) return std::make_unique<ShapePeer>(*shape, parentWindow);
+    if (auto* cool = dynamic_cast<TOrbCoolButton*>(&control))
+        return std::make_unique<CoolButtonPeer>(*cool, parentWindow);
     return nullptr;
 }
 

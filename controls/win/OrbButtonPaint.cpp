@@ -1,6 +1,8 @@
 // The button's look on the system's device contexts.
 #include "controls/win/OrbButtonPaint.h"
 
+#include "controls/win/CaptionBlock.h"
+
 #include <vector>
 
 #include "framework/Colors.h"
@@ -66,8 +68,10 @@ void line(HDC dc, int x1, int y1, int x2, int y2, COLORREF rgb) {
     LineTo(dc, x2, y2);
 }
 
-// One pixel on the outermost pixels: light top and left, dark right and bottom (swapped when sunken).
-void bevel(HDC dc, int w, int h, bool sunken) {
+}  // namespace
+
+// Light top and left, dark right and bottom (swapped when sunken).
+void drawButtonBevel(HDC dc, int w, int h, bool sunken) {
     COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), dark = GetSysColor(COLOR_BTNSHADOW);
     if (sunken) std::swap(light, dark);
     line(dc, 0, h - 1, 0, 0, light);
@@ -75,35 +79,6 @@ void bevel(HDC dc, int w, int h, bool sunken) {
     line(dc, w - 1, 0, w - 1, h, dark);
     line(dc, 0, h - 1, w - 1, h - 1, dark);
 }
-
-// The icon's pixels of the key colour left out.
-void keyOut(Bitmap32& image, Color key) {
-    COLORREF rgb = colorToRgb(key);
-    uint32_t wanted = (GetRValue(rgb) << 16) | (GetGValue(rgb) << 8) | GetBValue(rgb);
-    for (uint32_t& p : image.pixels())
-        if ((p & 0xFFFFFF) == wanted) p = 0;
-}
-
-void drawIcon(HDC dc, int x, int y, const Picture& picture, Color transparentColor) {
-    const Graphic& graphic = *picture.graphic();
-    DecodedPicture decoded = decodeGraphic(graphic);
-    if (decoded.status == DecodeStatus::NotDecodableHere) {
-        int w = 0, h = 0;
-        EnhMetafile meta = metafileFromBytes(graphic.fileBytes(), w, h);
-        RECT r{x, y, x + w, y + h};
-        if (meta) PlayEnhMetaFile(dc, meta.get(), &r);
-        return;
-    }
-    if (!decoded.ok()) return;
-    Bitmap32& image = decoded.frames[0].image;
-    bool ownTransparency = IsTransparentGif(picture) || IsTransparentPng(picture) ||
-                           decoded.format == PictureFormat::Ico || decoded.format == PictureFormat::Cur ||
-                           transparentColor == kClNone;
-    if (!ownTransparency) keyOut(image, transparentColor);
-    drawBitmap32(dc, x, y, image);
-}
-
-}  // namespace
 
 void ButtonPeer::paintControl(HDC target) {
     const TOrbButton& button = button_;
@@ -143,61 +118,27 @@ void ButtonPeer::paintControl(HDC target) {
 
     // Caption and icon.
     if (button.style != absHotSpot) {
-        GdiObject gdiFont = createFont(button.font());
-        SelectedObject selectedFont(dc, gdiFont.get());
-        SetBkMode(dc, TRANSPARENT);
-        const bool antiAlias = button.textMode == TOrbTextRenderMode::atmAntiAlias;
-        const std::wstring text = button.displayedCaption();
-        ButtonLayoutInput in;
-        in.width = w;
-        in.height = h;
-        in.hasText = !text.empty();
-        if (in.hasText) MeasureText(dc, text, antiAlias, DT_CENTER, in.textWidth, in.textHeight);
-        in.hasIcon = !button.imgIcon.empty() && graphicSize(*button.imgIcon.graphic(), in.iconWidth, in.iconHeight);
-        if (!in.hasIcon && !button.imgIcon.empty()) {
-            // Metafiles are measured by the system.
-            int mw = 0, mh = 0;
-            if (metafileFromBytes(button.imgIcon.graphic()->fileBytes(), mw, mh)) {
-                in.hasIcon = true;
-                in.iconWidth = mw;
-                in.iconHeight = mh;
-            }
-        }
-        in.layout = button.layout;
-        in.horizontal = button.horizontalAlignment;
-        in.vertical = button.verticalAlignment;
-        in.horizontalMargin = button.horizontalMargin;
-        in.verticalMargin = button.verticalMargin;
-        in.glyphMargin = button.glyphMargin;
-        const ButtonLayout placed = layoutButton(in);
-        const int shift = button.pressed && !themed ? 1 : 0;
-
-        if (in.hasText) {
-            UINT flags = DT_NOCLIP | (placed.align == TextAlign::Left    ? DT_LEFT
-                                      : placed.align == TextAlign::Right ? DT_RIGHT
-                                                                         : DT_CENTER);
-            RECT r{placed.text.left, placed.text.top, placed.text.right, placed.text.bottom};
-            if (button.pressed) {
-                OffsetRect(&r, shift, shift);
-                SetTextColor(dc, colorToRgb(button.downFontColor));
-                DrawTextInRect(dc, text, r, flags, antiAlias);
-            } else {
-                if (button.textStyle != TOrbCoolButtonTextStyle::abtNormal) {
-                    int d = button.textStyle == TOrbCoolButtonTextStyle::abtLowered ? 1 : -1;
-                    RECT shadow = r;
-                    OffsetRect(&shadow, d, d);
-                    SetTextColor(dc, colorToRgb(button.shadowColor));
-                    DrawTextInRect(dc, text, shadow, flags, antiAlias);
-                }
-                Color textColor = button.mouseInside ? button.overFontColor
-                                  : button.enabled() ? button.font().color
-                                                     : Color{0x808080};
-                SetTextColor(dc, colorToRgb(textColor));
-                DrawTextInRect(dc, text, r, flags, antiAlias);
-            }
-        }
-        if (in.hasIcon)
-            drawIcon(dc, placed.icon.left + shift, placed.icon.top + shift, button.imgIcon, button.transparentColor);
+        CaptionBlock block;
+        block.text = button.displayedCaption();
+        block.font = &button.font();
+        block.antiAlias = button.textMode == TOrbTextRenderMode::atmAntiAlias;
+        block.icon = &button.imgIcon;
+        block.iconKey = button.transparentColor;
+        block.layout = button.layout;
+        block.horizontal = button.horizontalAlignment;
+        block.vertical = button.verticalAlignment;
+        block.horizontalMargin = button.horizontalMargin;
+        block.verticalMargin = button.verticalMargin;
+        block.glyphMargin = button.glyphMargin;
+        block.pressed = button.pressed;
+        block.hovered = button.mouseInside;
+        block.enabled = button.enabled();
+        block.pressShift = themed ? 0 : 1;
+        block.downFontColor = button.downFontColor;
+        block.overFontColor = button.overFontColor;
+        block.shadowColor = button.shadowColor;
+        block.textStyle = button.textStyle;
+        drawCaptionBlock(dc, w, h, block);
     }
 
     // Frame.
@@ -205,9 +146,9 @@ void ButtonPeer::paintControl(HDC target) {
         if (!button.showsFrame()) {
             if (button.designMode()) DottedFrame(dc, w, h);
         } else if (button.pressed) {
-            bevel(dc, w, h, true);
+            drawButtonBevel(dc, w, h, true);
         } else if (button.mouseInside || button.style != absFlat) {
-            bevel(dc, w, h, false);
+            drawButtonBevel(dc, w, h, false);
         } else {
             GdiObject pen(CreatePen(PS_SOLID, 1, colorToRgb(button.borderColor)));
             SelectedObject selectedPen(dc, pen.get());

@@ -5,6 +5,9 @@
 
 namespace orb {
 
+// A raised one-pixel frame on the outermost pixels, sunken while pressed.
+void drawButtonBevel(HDC dc, int width, int height, bool sunken);
+
 class ButtonPeer final : public DrawnPeer {
 public:
     ButtonPeer(TOrbButton& button, HWND parentWindow) : DrawnPeer(button, parentWindow), button_(button) {}

@@ -5,6 +5,7 @@
 #include "FakeActionSystem.h"
 #include "app/OrbForm.h"
 #include "controls/OrbButton.h"
+#include "controls/OrbShape.h"
 #include "controls/win/DrawnPeers.h"
 #include "framework/ControlPeers.h"
 #include "framework/CursorTable.h"
@@ -108,6 +109,28 @@ TEST(MouseRouting, DraggingOffReleasesAndComingBackPressesAgainWithoutAClickOuts
     EXPECT_TRUE(p.system.log.empty());
     EXPECT_FALSE(p.a.pressed);
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST(MouseRouting, AShapeTakesTheMouseOnlyInsideItsFigure) {
+    Page p;
+    // A star over both buttons: its empty corners belong to what lies below.
+    TOrbShape star(&p.form);
+    star.setParent(&p.form);
+    star.setShape(TOrbShapeStyle::assPolygon);
+    star.setBounds(40, 0, 100, 100);
+    star.actionType = TOrbActionType::aatPopupMessage;
+    star.parameter = L"S";
+    for (auto [x, y] : {std::pair{89, 45}, {45, 12}, {89, 2}}) {
+        p.send(WM_MOUSEMOVE, 0, at(x, y));
+        p.send(WM_LBUTTONDOWN, MK_LBUTTON, at(x, y));
+        p.send(WM_LBUTTONUP, 0, at(x, y));
+    }
+    // The tip at (89, 2) is the star's; (45, 12) is its empty corner over A.
+    EXPECT_EQ(clicked(p.system), (Log{L"S", L"A", L"S"}));
+    p.send(WM_MOUSEMOVE, 0, at(45, 12));
+    EXPECT_FALSE(star.mouseInside);
+    EXPECT_TRUE(p.a.mouseInside);
+    star.setParent(nullptr);
 }
 
 TEST(MouseRouting, DoubleClickFiresItsEventAndNoSecondClick) {
