@@ -6,7 +6,9 @@ a 96 x 96 disc with soft edges (PNG with alpha); with --spinner a 48 x 48
 animated GIF of ten frames, 100 ms each, a lit dot going round a ring; with
 --splash a 360 x 220 rounded panel with soft edges (PNG with alpha) for the
 splash and end screen; with --slide N (1 to 3) a 480 x 320 landscape for the
-slide show: a sky, hills and a sun, in a different light each."""
+slide show: a sky, hills and a sun, in a different light each; with --skin a
+140 x 120 button skin of three 140 x 40 state images (rest, hovered, pressed):
+a glossy rounded face with a golden rim and soft corners (PNG with alpha)."""
 import math
 import struct
 import sys
@@ -146,6 +148,26 @@ def slide(n):
     return pixel
 
 
+SKIN_W, SKIN_H, SKIN_R = 140, 40, 12
+
+
+def skin(x, y):
+    state, sy = divmod(y, SKIN_H)
+    cx = min(max(x + 0.5, SKIN_R), SKIN_W - SKIN_R)
+    cy = min(max(sy + 0.5, SKIN_R), SKIN_H - SKIN_R)
+    d = math.hypot(x + 0.5 - cx, sy + 0.5 - cy)
+    coverage = max(0.0, min(1.0, SKIN_R - d + 0.5))
+    if coverage == 0:
+        return (0, 0, 0, 0)
+    if d > SKIN_R - 2.5:
+        return (250, 210, 90, int(255 * coverage))
+    # The upper half catches the light; pressed, the light comes from below.
+    t = sy / SKIN_H
+    gloss = (1 - t) if state != 2 else t
+    base = [(40, 70, 140), (70, 110, 190), (25, 45, 95)][state]
+    return tuple(min(255, int(c + 90 * gloss * gloss)) for c in base) + (255,)
+
+
 def spinner():
     palette = [(255, 0, 255), (40, 60, 110), (250, 210, 90), (255, 250, 230)]
     frames = []
@@ -179,6 +201,9 @@ if __name__ == "__main__":
     elif sys.argv[1] == "--slide":
         with open(sys.argv[3], "wb") as f:
             f.write(png(SLIDE_W, SLIDE_H, slide(int(sys.argv[2]))))
+    elif sys.argv[1] == "--skin":
+        with open(sys.argv[2], "wb") as f:
+            f.write(png(SKIN_W, 3 * SKIN_H, skin, alpha=True))
     elif sys.argv[1] == "--spinner":
         with open(sys.argv[2], "wb") as f:
             f.write(spinner())
