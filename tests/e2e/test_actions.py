@@ -6,6 +6,7 @@ and the menu's own "orb://" commands."""
 import os
 import re
 import shutil
+import struct
 import subprocess
 import time
 
@@ -223,6 +224,76 @@ class Pages(ActionCase):
                                 menu.look((15, 15)))
         self.assertEqual(menu.state()["caption"], "One")
         menu.click(on)
+        self.assertTrue(wait_until(lambda: menu.state()["caption"] == "Two", 5))
+        menu.close()
+
+
+def bmp(width, height, pixel):
+    """A 24-bit picture file of pixel(x, y) -> (r, g, b)."""
+    row_bytes = (width * 3 + 3) // 4 * 4
+    rows = b"".join(b"".join(bytes(pixel(x, y)[::-1]) for x in range(width)).ljust(row_bytes, b"\0")
+                    for y in reversed(range(height)))
+    header = struct.pack("<2sIHHIIiiHHIIiiII", b"BM", 54 + len(rows), 0, 0, 54, 40, width, height, 1, 24, 0,
+                         len(rows), 0, 0, 0, 0)
+    return header + rows
+
+
+class FigureControls(ActionCase):
+    def test_hot_label_and_skinned_button_follow_the_pointer_and_a_star_leaves_its_corners(self):
+        # A skin of three 60 x 20 state images: red at rest, lime hovered, blue pressed.
+        with open(self.path("skin.bmp"), "wb") as f:
+            f.write(bmp(60, 60, lambda x, y: [(255, 0, 0), (0, 255, 0), (0, 0, 255)][y // 20]))
+        label = """  object Label: TOrbHotLabel
+    Left = 10
+    Top = 10
+    Tag = 1
+    Caption = 'Visit'
+    Style = aalBackground
+    BGColor1 = clRed
+    BGColor2 = clLime
+    BGColor3 = clBlue
+    VisitedColor = clYellow
+    ActionType = aatJumpToPage
+    Parameter = 'NEXT'
+  end
+"""
+        cool = """  object Cool: TOrbCoolButton
+    Left = 10
+    Top = 60
+    Tag = 1
+    Picture.Data = picture('skin.bmp')
+    StretchMargin = 0
+  end
+"""
+        star = """  object Star: TOrbShape
+    Left = 150
+    Top = 60
+    Width = 100
+    Height = 100
+    Tag = 1
+    Shape = assPolygon
+    Color = clBlack
+    ActionType = aatJumpToPage
+    Parameter = 'NEXT'
+  end
+"""
+        menu = self.start([label, cool, star], **pages("Zero", "One", "Two"))
+        off = (300, 190)
+        for control, at, corner in [("label", (14, 18), (10, 10)), ("button", (40, 70), (12, 62))]:
+            steps = [("move", at, "00ff00"), ("press", at, "0000ff"), ("move", off, "ff0000"),
+                     ("release", off, "ff0000"), ("move", at, "00ff00"), ("move", off, "ff0000")]
+            for step, point, colour in steps:
+                with self.subTest(control=control, step=step, at=point):
+                    menu.pointer(step, point)
+                    key = "pixel%d,%d" % corner
+                    self.assertTrue(wait_until(lambda: menu.look(corner)[key] == colour, 3), menu.look(corner))
+        # Dragged off before the release: nothing ran.
+        self.assertEqual(menu.state()["caption"], "One")
+        # The star's empty corner is the page's; its middle is the star's.
+        menu.click((155, 65))
+        time.sleep(1)
+        self.assertEqual(menu.state()["caption"], "One")
+        menu.click((200, 110))
         self.assertTrue(wait_until(lambda: menu.state()["caption"] == "Two", 5))
         menu.close()
 
