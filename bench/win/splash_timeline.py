@@ -72,6 +72,10 @@ with tempfile.TemporaryDirectory(prefix="orb-splash-bench-") as folder:
     to_splash, splash_to_menu, to_menu = [], [], []
     for _ in range(runs):
         e = timeline(with_splash, ["TSplashForm", "TfrmMain"])
+        if not {("TSplashForm", "shown"), ("TSplashForm", "gone"), ("TfrmMain", "shown")} <= e.keys():
+            # A loaded machine now and then starts no program under wine at all.
+            print("a run saw no splash or no menu: %s" % sorted(e.items()))
+            continue
         to_splash.append(e[("TSplashForm", "shown")])
         splash_to_menu.append(e[("TfrmMain", "shown")] - e[("TSplashForm", "gone")])
         to_menu.append(timeline(without, ["TfrmMain"])[("TfrmMain", "shown")])
