@@ -1,0 +1,4 @@
+[playlist]
+NumberOfEntries=3
+File1=a.mp3
+File3=b.pls
