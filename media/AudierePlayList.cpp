@@ -142,11 +142,15 @@ std::wstring playlistText(const std::vector<uint8_t>& b) {
     return ansiCodePage().toWide(std::string_view(chars, b.size()));
 }
 
-void TAudierePlayList::AddFile(const std::wstring& name) { addFile(name, 0); }
+void TAudierePlayList::AddFile(const std::wstring& name) {
+    // The bounds hold per name added: one hostile list does not spoil the next.
+    reads_ = 0;
+    bytesRead_ = 0;
+    addFile(name, 0);
+}
 
 bool TAudierePlayList::LoadFrom(const std::wstring& name) {
     Clear();
-    reads_ = 0;
     if (!name.empty()) AddFile(name);
     return !items_.empty();
 }
@@ -180,7 +184,8 @@ std::optional<std::wstring> TAudierePlayList::openPlaylist(const std::wstring& p
         return std::nullopt;
     ++reads_;
     auto bytes = files_.read(path);
-    if (!bytes) return std::nullopt;
+    if (!bytes || bytes->size() > kMaxPlaylistBytesInAll - bytesRead_) return std::nullopt;
+    bytesRead_ += bytes->size();
     return playlistText(*bytes);
 }
 

@@ -36,6 +36,7 @@ public:
     static constexpr size_t kMaxItems = 100000;
     static constexpr int kMaxDepth = 16;
     static constexpr int kMaxPlaylistReads = 1000;
+    static constexpr uint64_t kMaxPlaylistBytesInAll = 64u << 20;
 
     explicit TAudierePlayList(RandomSource& random, const PlayListFiles& files = systemPlayListFiles())
         : random_(random), files_(files) {}
@@ -78,6 +79,7 @@ private:
     PlayMode mode_ = PlayMode::Normal;
     std::vector<std::wstring> open_;  // playlists being read, outermost first
     int reads_ = 0;
+    uint64_t bytesRead_ = 0;
 };
 
 // Playlist text: a byte-order mark picks UTF-16 (either order) or UTF-8 and is

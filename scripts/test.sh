@@ -113,7 +113,7 @@ fi
 # Bounded runs over the readers of untrusted bytes, one fuzzer after another
 # on one core. Next to the wine stages, which mostly wait for windows, they
 # run in the background and cost no time of their own.
-fuzz_targets=(container_fuzz picture_fuzz audio_fuzz blocks_fuzz text_fuzz playlist_fuzz)
+fuzz_targets=(container_fuzz picture_fuzz audio_fuzz blocks_fuzz text_fuzz playlist_fuzz archive_fuzz)
 fuzz_results="$logs/fuzz-results"
 fuzz_build() {
   CC=clang CXX=clang++ cmake -S . -B "$out/fuzz" -G Ninja -DORB_FUZZ=ON -DORB_BENCH=OFF -DORB_TESTS=OFF \
