@@ -1,8 +1,64 @@
 #include "media/OrbAudierePlayer.h"
 
+#include <algorithm>
+#include <cwctype>
+
 #include "app/OrbForm.h"
+#include "media/PlayerPanelRules.h"
 
 namespace orb {
+
+namespace {
+
+std::wstring lowerCase(std::wstring s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](wchar_t c) { return static_cast<wchar_t>(std::towlower(c)); });
+    return s;
+}
+
+// The name after the last folder separator.
+std::wstring baseName(const std::wstring& path) {
+    size_t sep = path.find_last_of(L"\\/:");
+    return sep == std::wstring::npos ? path : path.substr(sep + 1);
+}
+
+std::wstring withoutExtension(const std::wstring& name) {
+    size_t dot = name.find_last_of(L'.');
+    return dot == std::wstring::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+std::wstring playerTrackTitle(const std::wstring& title, const std::wstring& artist, const std::wstring& fileName,
+                              int32_t durationSeconds) {
+    std::wstring text = title.empty() ? withoutExtension(baseName(fileName)) : title;
+    if (!artist.empty()) text = artist + L" - " + text;
+    return text + L" (" + clockText(durationSeconds) + L")";
+}
+
+bool isDroppableMusicFile(const std::wstring& name) {
+    static const wchar_t* const kinds[] = {L".mp3", L".ogg", L".flac", L".xm",  L".it",   L".s3m", L".mod",
+                                           L".mp2", L".mp1", L".wav",  L".spx", L".aiff", L".m3u", L".pls"};
+    const std::wstring base = baseName(name);
+    const size_t dot = base.find_last_of(L'.');
+    if (dot == std::wstring::npos) return false;
+    const std::wstring ext = lowerCase(base.substr(dot));
+    return std::any_of(std::begin(kinds), std::end(kinds), [&ext](const wchar_t* k) { return ext == k; });
+}
+
+std::vector<std::wstring> skinMenuCaptions(const std::vector<std::wstring>& archiveFileNames) {
+    std::vector<std::wstring> captions;
+    for (const std::wstring& name : archiveFileNames) {
+        const std::wstring base = baseName(name);
+        if (base.empty() || base[0] == L'.') continue;
+        captions.push_back(withoutExtension(base));
+    }
+    // Names equal but for case keep a fixed order among themselves.
+    std::sort(captions.begin(), captions.end(), [](const std::wstring& a, const std::wstring& b) {
+        const std::wstring la = lowerCase(a), lb = lowerCase(b);
+        return la != lb ? la < lb : a < b;
+    });
+    return captions;
+}
 
 TOrbAudierePlayer::TOrbAudierePlayer(Component* owner) : WinControl(owner) {
     setBounds(left(), top(), kWidth, kHeight);

@@ -4,12 +4,23 @@
 // switches; control-interaction actions find it by IAName and drive its engine.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/OrbData.h"
 #include "core/Control.h"
 #include "core/StringList.h"
 
 namespace orb {
+
+// The title the panel shows for a track: its tag title, or its file name
+// without folder and extension; the artist before it; its length after it.
+std::wstring playerTrackTitle(const std::wstring& title, const std::wstring& artist, const std::wstring& fileName,
+                              int32_t durationSeconds);
+// Whether a dropped file is one the player takes (fewer kinds than the open dialog offers).
+bool isDroppableMusicFile(const std::wstring& name);
+// The skin menu's entries for the archive files of a skin folder: names
+// without extension, sorted without regard to case; hidden files left out.
+std::vector<std::wstring> skinMenuCaptions(const std::vector<std::wstring>& archiveFileNames);
 
 class TOrbAudierePlayer : public WinControl {
 public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "media/OrbAudierePlayer.h"
 #include "media/PlayerPanelRules.h"
 
 using namespace orb;
@@ -96,4 +97,18 @@ TEST(PlayerPanel, OverlayTexts) {
     EXPECT_EQ(clockText(3725), L"1:02:05");
     EXPECT_EQ(seekOverlay(500, 1000, 240), L"Seek To: 02:00/04:00 (50%)");
     EXPECT_EQ(seekOverlay(0, 0, 240), L"Seek To: 00:00/04:00 (0%)");
+}
+
+TEST(PlayerControl, TrackTitlesDroppedFilesAndSkinMenuEntries) {
+    EXPECT_EQ(playerTrackTitle(L"", L"A", L"D:\\music\\song.ogg", 3725), L"A - song (1:02:05)");
+    EXPECT_EQ(playerTrackTitle(L"Tune", L"", L"x.wav", 65), L"Tune (01:05)");
+    EXPECT_EQ(playerTrackTitle(L"", L"", L"C:\\a.b\\noext", 0), L"noext (00:00)");
+
+    for (const wchar_t* yes : {L"C:\\a.MP3", L"b.ogg", L"c.flac", L"d.it", L"list.m3u", L"e.AIFF", L"f.pls"})
+        EXPECT_TRUE(isDroppableMusicFile(yes)) << yes;
+    for (const wchar_t* no : {L"a.wma", L"b.mid", L"c.rmi", L"d.midi", L"list.m3u8", L"readme", L"dir.mp3\\x"})
+        EXPECT_FALSE(isDroppableMusicFile(no)) << no;
+
+    EXPECT_EQ(skinMenuCaptions({L"C:\\skins\\zeta.wsz", L"alpha.wsz", L".hidden.wsz", L"Beta.wsz"}),
+              (std::vector<std::wstring>{L"alpha", L"Beta", L"zeta"}));
 }
