@@ -1,0 +1,106 @@
+#pragma once
+// The music player's engine: one track at a time from its playlist, through
+// the audio library, or through the system's media player for the kinds the
+// system plays better (.mp3 falling back to the library), moving on at each
+// track's end by the playlist's mode, and telling its owner of every change.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "audio/AudioInterface.h"
+#include "audio/core/Ref.h"
+#include "core/RandomSource.h"
+#include "framework/Win32.h"
+#include "media/AudierePlayList.h"
+
+namespace orb {
+
+class AudiereLibrary;
+
+struct TAudiereSongInfo {
+    std::wstring FileName;
+    bool Seekable = false;
+    int32_t Channels = 1;
+    int32_t Bitrate = 0;     // kilobits per second
+    int32_t SampleRate = 0;  // Hz
+    int32_t Duration = 0;    // whole seconds
+    std::wstring Title, Artist;
+};
+
+enum class PlayerState : uint8_t { Stopped = 0, Paused = 1, Playing = 2 };
+
+// What ends a track: the library's stream ended, or the system's player finished.
+inline constexpr UINT kTrackEndMessage = 31624;
+
+class SystemTrack;
+
+class TAudierePlayer {
+public:
+    explicit TAudierePlayer(AudiereLibrary& library);
+    ~TAudierePlayer();
+    TAudierePlayer(const TAudierePlayer&) = delete;
+    TAudierePlayer& operator=(const TAudierePlayer&) = delete;
+
+    void OpenAndPlay(const std::wstring& name);
+    void Play(bool restart);
+    void Pause();
+    void Resume();
+    void Stop(bool releaseDevice);
+    void PlayFirst();
+    void PlayNext();
+    void PlayPrevious();
+    void PlayFile(const std::wstring& name, bool force);
+
+    int32_t volume() const { return volume_; }
+    void SetVolume(int32_t v);
+    bool mute() const { return mute_; }
+    void SetMute(bool m);
+    int32_t pan() const { return pan_; }
+    void SetPan(int32_t p);
+    // Per mille of the track, and whole seconds; 0 with nothing seekable.
+    int32_t GetPosition() const;
+    int32_t GetPositionSeconds() const;
+    void Seek(int32_t permille);
+
+    PlayerState state() const { return state_; }
+    const std::wstring& currentFile() const { return currentFile_; }
+    const TAudiereSongInfo& SongInfo() const { return songInfo_; }
+    TAudierePlayList& playList() { return playList_; }
+
+    std::function<void(TAudierePlayer&)> OnStateChange, OnTrackChange;
+
+    // The window the end of a track is posted to.
+    HWND messageWindow() const { return window_; }
+    // How long a track that would not open waits before the next is tried.
+    static constexpr UINT kRetryMs = 1000;
+
+private:
+    class StopCallback;
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    void trackEnded();
+    void retryLater();
+    void setState(PlayerState s);
+    bool openLibraryTrack(const std::wstring& name, bool& noSource);
+    void releaseDevice();
+    void applyVolume();
+    void applyPan();
+    void UpdateSongInfo();
+
+    AudiereLibrary& library_;
+    SeededRandom random_;
+    TAudierePlayList playList_;
+    adr::RefPtr<adr::AudioDevice> device_;
+    adr::RefPtr<adr::SampleSource> source_;
+    adr::RefPtr<adr::OutputStream> stream_;
+    std::unique_ptr<StopCallback> stopCallback_;
+    std::unique_ptr<SystemTrack> system_;
+    PlayerState state_ = PlayerState::Stopped;
+    std::wstring currentFile_;
+    int32_t volume_ = 100, pan_ = 0;
+    bool mute_ = false;
+    TAudiereSongInfo songInfo_;
+    HWND window_ = nullptr;
+    bool retryPending_ = false, destroying_ = false;
+};
+
+}  // namespace orb
