@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "actions/OrbMacros.h"
 #include "app/OrbForm.h"
 #include "media/PlayerPanelRules.h"
 
@@ -62,6 +63,43 @@ std::vector<std::wstring> skinMenuCaptions(const std::vector<std::wstring>& arch
 
 TOrbAudierePlayer::TOrbAudierePlayer(Component* owner) : WinControl(owner) {
     setBounds(left(), top(), kWidth, kHeight);
+}
+
+TOrbAudierePlayer::~TOrbAudierePlayer() = default;
+
+MusicEngine* TOrbAudierePlayer::engine() {
+    if (!engineTried_) {
+        engineTried_ = true;
+        engine_ = MakeMusicEngine();
+        if (engine_) {
+            engine_->SetVolume(volume_);
+            engine_->playList().SetMode(static_cast<PlayMode>(playMode()));
+        }
+    }
+    return engine_.get();
+}
+
+void TOrbAudierePlayer::formShown() {
+    MusicEngine* e = engine();
+    if (!e) return;
+    e->playList().Clear();
+    for (const std::wstring& entry : playList.lines) e->playList().AddFile(ExpandMacros(entry));
+    if (autoPlay) e->Play(false);
+}
+
+void TOrbAudierePlayer::setVolume(int32_t v) {
+    store(volume_, v < 0 ? 0 : v > 100 ? 100 : v);
+    if (engine_) engine_->SetVolume(volume_);
+}
+
+void TOrbAudierePlayer::setRandom(bool v) {
+    store(random_, v);
+    if (engine_) engine_->playList().SetMode(static_cast<PlayMode>(playMode()));
+}
+
+void TOrbAudierePlayer::setLoop(bool v) {
+    store(loop_, v);
+    if (engine_) engine_->playList().SetMode(static_cast<PlayMode>(playMode()));
 }
 
 void TOrbAudierePlayer::setBounds(int32_t left, int32_t top, int32_t, int32_t) {

@@ -9,6 +9,7 @@
 #include "app/OrbData.h"
 #include "core/Control.h"
 #include "core/StringList.h"
+#include "media/MusicEngine.h"
 
 namespace orb {
 
@@ -28,23 +29,30 @@ public:
     static constexpr int32_t kWidth = 275, kHeight = 116;
 
     explicit TOrbAudierePlayer(Component* owner);
+    ~TOrbAudierePlayer() override;
     const ClassInfo& classInfo() const override { return staticClass(); }
     static const ClassInfo& staticClass();
 
     // A resize keeps the position and answers with the skin's size.
     void setBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
     bool usesAudioLibrary() const override { return true; }
+    // The main window shows for the first time: the playlist is loaded, and
+    // played when AutoPlay says so.
+    void formShown() override;
+
+    // The engine, made at first need; none where no engine is installed.
+    MusicEngine* engine();
 
     bool enableBtnMin() const { return enableBtnMin_; }
     void setEnableBtnMin(bool v) { store(enableBtnMin_, v); }
     bool enableBtnClose() const { return enableBtnClose_; }
     void setEnableBtnClose(bool v) { store(enableBtnClose_, v); }
     int32_t volume() const { return volume_; }
-    void setVolume(int32_t v) { store(volume_, v < 0 ? 0 : v > 100 ? 100 : v); }
+    void setVolume(int32_t v);
     bool random() const { return random_; }
-    void setRandom(bool v) { store(random_, v); }
+    void setRandom(bool v);
     bool loop() const { return loop_; }
-    void setLoop(bool v) { store(loop_, v); }
+    void setLoop(bool v);
     // What the playlist's order becomes: 0 in order, 1 shuffled, 2 repeating.
     // Shuffle wins when both switches are on.
     int32_t playMode() const { return random_ ? 1 : loop_ ? 2 : 0; }
@@ -88,6 +96,8 @@ private:
     std::wstring idleTitle_ = L"LUMORACRAFT";
     std::wstring skinPath_;
     bool acceptsDroppedFiles_ = true;
+    std::unique_ptr<MusicEngine> engine_;
+    bool engineTried_ = false;
 };
 
 }  // namespace orb

@@ -30,6 +30,7 @@
 #include "framework/SystemCodePage.h"
 #include "framework/SystemLibrary.h"
 #include "graphics/win/ProgramIcon.h"
+#include "media/win/AudierePlayer.h"
 #include "media/win/CursorData.h"
 #include "media/win/MediaStartup.h"
 #include "project/win/ReadProject.h"
@@ -210,6 +211,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     HardenLibrarySearch();
     RemoveStaleTempFiles();
     SetTimerThreadMaker(&MakeWinTimerThread);
+    SetMusicEngineMaker(&TAudierePlayer::make);
     MediaRuntime media;
     try {
         runMenu(media);

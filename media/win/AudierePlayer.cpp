@@ -101,6 +101,12 @@ TAudierePlayer::TAudierePlayer(AudiereLibrary& library)
     stopCallback_ = std::make_unique<StopCallback>(window_);
 }
 
+std::unique_ptr<MusicEngine> TAudierePlayer::make() {
+    // The library is asked for once, when the first player wants it.
+    AudiereLibrary::instance().loadBesideProgram();
+    return std::make_unique<TAudierePlayer>(AudiereLibrary::instance());
+}
+
 TAudierePlayer::~TAudierePlayer() {
     destroying_ = true;
     if (window_) KillTimer(window_, kRetryTimer);

@@ -12,49 +12,38 @@
 #include "core/RandomSource.h"
 #include "framework/Win32.h"
 #include "media/AudierePlayList.h"
+#include "media/MusicEngine.h"
 
 namespace orb {
 
 class AudiereLibrary;
-
-struct TAudiereSongInfo {
-    std::wstring FileName;
-    bool Seekable = false;
-    int32_t Channels = 1;
-    int32_t Bitrate = 0;     // kilobits per second
-    int32_t SampleRate = 0;  // Hz
-    int32_t Duration = 0;    // whole seconds
-    std::wstring Title, Artist;
-};
-
-enum class PlayerState : uint8_t { Stopped = 0, Paused = 1, Playing = 2 };
 
 // What ends a track: the library's stream ended, or the system's player finished.
 inline constexpr UINT kTrackEndMessage = 31624;
 
 class SystemTrack;
 
-class TAudierePlayer {
+class TAudierePlayer final : public MusicEngine {
 public:
     explicit TAudierePlayer(AudiereLibrary& library);
-    ~TAudierePlayer();
+    ~TAudierePlayer() override;
     TAudierePlayer(const TAudierePlayer&) = delete;
     TAudierePlayer& operator=(const TAudierePlayer&) = delete;
 
-    void OpenAndPlay(const std::wstring& name);
-    void Play(bool restart);
-    void Pause();
-    void Resume();
-    void Stop(bool releaseDevice);
+    void OpenAndPlay(const std::wstring& name) override;
+    void Play(bool restart) override;
+    void Pause() override;
+    void Resume() override;
+    void Stop(bool releaseDevice) override;
     void PlayFirst();
-    void PlayNext();
-    void PlayPrevious();
+    void PlayNext() override;
+    void PlayPrevious() override;
     void PlayFile(const std::wstring& name, bool force);
 
     int32_t volume() const { return volume_; }
-    void SetVolume(int32_t v);
-    bool mute() const { return mute_; }
-    void SetMute(bool m);
+    void SetVolume(int32_t v) override;
+    bool mute() const override { return mute_; }
+    void SetMute(bool m) override;
     int32_t pan() const { return pan_; }
     void SetPan(int32_t p);
     // Per mille of the track, and whole seconds; 0 with nothing seekable.
@@ -62,15 +51,17 @@ public:
     int32_t GetPositionSeconds() const;
     void Seek(int32_t permille);
 
-    PlayerState state() const { return state_; }
+    PlayerState state() const override { return state_; }
     const std::wstring& currentFile() const { return currentFile_; }
-    const TAudiereSongInfo& SongInfo() const { return songInfo_; }
-    TAudierePlayList& playList() { return playList_; }
+    const TAudiereSongInfo& SongInfo() const override { return songInfo_; }
+    TAudierePlayList& playList() override { return playList_; }
 
     std::function<void(TAudierePlayer&)> OnStateChange, OnTrackChange;
 
     // The window the end of a track is posted to.
     HWND messageWindow() const { return window_; }
+    // The engine of the program, through the process's audio library.
+    static std::unique_ptr<MusicEngine> make();
     // How long a track that would not open waits before the next is tried.
     static constexpr UINT kRetryMs = 1000;
 

@@ -107,5 +107,46 @@ end
             self.assertFalse([s for s in samples if abs(s) > 0.01])
 
 
+class MusicPlayer(MenuhostCase):
+    def test_a_playlist_plays_in_order_at_form_show(self):
+        for name, hz in [("one", 300), ("two", 600), ("three", 1200)]:
+            tone_wav(self.path(name + ".wav"), hz, 0.6)
+        with open(self.path("list.m3u"), "w") as f:
+            f.write("#EXTM3U\none.wav\ntwo.wav\nthree.wav\n")
+        project = self.compile("""object frmMain: TfrmMain
+  object Player: TOrbAudierePlayer
+    Left = 10
+    Top = 10
+    PlayList.Strings = (
+      '%CDROM%\\list.m3u')
+    AutoPlay = True
+  end
+end
+""")
+        recording = self.path("heard.wav")
+        env = dict(os.environ, ORB_AUDIO_DEVICE="wavfile:Z:" + recording.replace("/", "\\"))
+        proc = subprocess.Popen([WINE, MENUHOST, project], cwd=self.dir, env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            seen = subprocess.run([WINE, INSPECT, "TfrmMain", "20000"], capture_output=True, text=True, timeout=60)
+            self.assertIn("found=1", seen.stdout)
+            time.sleep(3)  # the three tracks take 1.8 s
+            subprocess.run([WINE, INSPECT, "--close", "TfrmMain"], timeout=60)
+            self.assertEqual(proc.wait(timeout=60), 0)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        self.assertTrue(os.path.exists(recording), "nothing was played")
+        samples, rate = recorded_left(recording)
+        sound = [s for s in samples if abs(s) > 0.01]
+        self.assertGreater(len(sound), int(1.5 * rate), "not all three tracks played")
+        # Each track's pitch in its own stretch of the sound, in the playlist's order.
+        part = int(0.6 * rate)
+        pitches = [pitch(sound[i * part + part // 4:(i + 1) * part - part // 4], rate) for i in range(3)]
+        for heard, wanted in zip(pitches, [300, 600, 1200]):
+            self.assertAlmostEqual(heard, wanted, delta=wanted * 0.05, msg=pitches)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -56,7 +56,7 @@ bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds time
     return true;
 }
 
-class MusicEngine : public ::testing::Test {
+class AudiereEngine : public ::testing::Test {
 protected:
     void SetUp() override {
         wchar_t temp[MAX_PATH];
@@ -78,7 +78,7 @@ protected:
 
 }  // namespace
 
-TEST_F(MusicEngine, APlaylistPlaysInOrderMovingOnAtEachEndAndStopsAfterTheLast) {
+TEST_F(AudiereEngine, APlaylistPlaysInOrderMovingOnAtEachEndAndStopsAfterTheLast) {
     writeTone(dir_ + L"one.wav", 300, 0.4);
     writeTone(dir_ + L"two.wav", 600, 0.4);
     writeTone(dir_ + L"three.wav", 1200, 0.4);
@@ -118,7 +118,7 @@ TEST_F(MusicEngine, APlaylistPlaysInOrderMovingOnAtEachEndAndStopsAfterTheLast) 
     EXPECT_NEAR(tone::frequency({sound.end() - part, sound.end()}, heard.rate), 1200, 40);
 }
 
-TEST_F(MusicEngine, RepeatingStartsOverAndPauseResumeAndVolumeKeepTheirRules) {
+TEST_F(AudiereEngine, RepeatingStartsOverAndPauseResumeAndVolumeKeepTheirRules) {
     writeTone(dir_ + L"a.wav", 440, 0.3);
     writeTone(dir_ + L"b.wav", 880, 0.3);
     writeText(dir_ + L"two.m3u", "a.wav\nb.wav\n");
