@@ -40,6 +40,10 @@ public:
     virtual bool mute() const = 0;
     virtual PlayerState state() const = 0;
     virtual const TAudiereSongInfo& SongInfo() const = 0;
+    virtual int32_t GetPositionSeconds() const = 0;
+
+    // Every change of state, and every start and stop of a track.
+    std::function<void()> OnStateChange, OnTrackChange;
 };
 
 using MusicEngineMaker = std::unique_ptr<MusicEngine> (*)();

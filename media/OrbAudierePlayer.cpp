@@ -61,17 +61,82 @@ std::vector<std::wstring> skinMenuCaptions(const std::vector<std::wstring>& arch
     return captions;
 }
 
-TOrbAudierePlayer::TOrbAudierePlayer(Component* owner) : WinControl(owner) {
-    setBounds(left(), top(), kWidth, kHeight);
+TOrbAudierePlayer::TOrbAudierePlayer(Component* owner) : TWA2SkinUI(owner) {
+    SetTitle(idleTitle_);
+    // Options, minimise and close wait for their settings; shade, equaliser and playlist stay off.
+    for (TWA2Button* b : {&options, &minimize, &shade, &close, static_cast<TWA2Button*>(&equalizer),
+                          static_cast<TWA2Button*>(&playlist)})
+        b->setEnabled(false);
+    wireElements();
 }
 
-TOrbAudierePlayer::~TOrbAudierePlayer() = default;
+void TOrbAudierePlayer::wireElements() {
+    previous.onClick = [this] {
+        if (MusicEngine* e = engine()) e->PlayPrevious();
+    };
+    play.onClick = [this] {
+        MusicEngine* e = engine();
+        if (e && e->playList().count() > 0) e->Play(false);
+    };
+    pause.onClick = [this] {
+        MusicEngine* e = engine();
+        if (!e) return;
+        if (e->state() == PlayerState::Paused)
+            e->Resume();
+        else
+            e->Pause();
+    };
+    stop.onClick = [this] {
+        if (MusicEngine* e = engine()) e->Stop(true);
+    };
+    next.onClick = [this] {
+        if (MusicEngine* e = engine()) e->PlayNext();
+    };
+    shuffle.onClick = [this] { setRandom(shuffle.value()); };
+    repeat.onClick = [this] { setLoop(repeat.value()); };
+}
+
+void TOrbAudierePlayer::setIdleTitle(const std::wstring& v) {
+    store(idleTitle_, v);
+    if (!engine_ || engine_->state() == PlayerState::Stopped) SetTitle(idleTitle_);
+}
+
+void TOrbAudierePlayer::showTrack() {
+    MusicEngine* e = engine_.get();
+    if (!e || e->state() == PlayerState::Stopped) {
+        SetChannels(0);
+        SetKbps(-1);
+        SetKhz(-1);
+        SetTitle(idleTitle_);
+        SetTime(-1);
+        return;
+    }
+    const TAudiereSongInfo& info = e->SongInfo();
+    SetChannels(info.Channels);
+    SetKbps(info.Bitrate);
+    SetKhz(info.SampleRate / 1000);
+    SetTitle(playerTrackTitle(info.Title, info.Artist, info.FileName, info.Duration));
+    SetTime(0);
+}
+
+void TOrbAudierePlayer::displayTick() {
+    if (engine_ && engine_->state() == PlayerState::Playing) SetTime(engine_->GetPositionSeconds());
+}
+
+TOrbAudierePlayer::~TOrbAudierePlayer() {
+    if (engine_) {
+        engine_->OnStateChange = nullptr;
+        engine_->OnTrackChange = nullptr;
+    }
+}
 
 MusicEngine* TOrbAudierePlayer::engine() {
     if (!engineTried_) {
         engineTried_ = true;
         engine_ = MakeMusicEngine();
         if (engine_) {
+            engine_->OnStateChange = [this] { SetPlayState(static_cast<uint8_t>(engine_->state())); };
+            engine_->OnTrackChange = [this] { showTrack(); };
             engine_->SetVolume(volume_);
             engine_->playList().SetMode(static_cast<PlayMode>(playMode()));
         }
@@ -94,16 +159,14 @@ void TOrbAudierePlayer::setVolume(int32_t v) {
 
 void TOrbAudierePlayer::setRandom(bool v) {
     store(random_, v);
+    shuffle.setValue(v);
     if (engine_) engine_->playList().SetMode(static_cast<PlayMode>(playMode()));
 }
 
 void TOrbAudierePlayer::setLoop(bool v) {
     store(loop_, v);
+    repeat.setValue(v);
     if (engine_) engine_->playList().SetMode(static_cast<PlayMode>(playMode()));
-}
-
-void TOrbAudierePlayer::setBounds(int32_t left, int32_t top, int32_t, int32_t) {
-    WinControl::setBounds(left, top, kWidth, kHeight);
 }
 
 bool TOrbAudierePlayer::designMode() const {

@@ -10,6 +10,7 @@
 #include "core/Control.h"
 #include "core/StringList.h"
 #include "media/MusicEngine.h"
+#include "media/PlayerPanel.h"
 
 namespace orb {
 
@@ -23,18 +24,13 @@ bool isDroppableMusicFile(const std::wstring& name);
 // without extension, sorted without regard to case; hidden files left out.
 std::vector<std::wstring> skinMenuCaptions(const std::vector<std::wstring>& archiveFileNames);
 
-class TOrbAudierePlayer : public WinControl {
+class TOrbAudierePlayer : public TWA2SkinUI {
 public:
-    // The skin's main sheet has this size, and so does the panel.
-    static constexpr int32_t kWidth = 275, kHeight = 116;
-
     explicit TOrbAudierePlayer(Component* owner);
     ~TOrbAudierePlayer() override;
     const ClassInfo& classInfo() const override { return staticClass(); }
     static const ClassInfo& staticClass();
 
-    // A resize keeps the position and answers with the skin's size.
-    void setBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
     bool usesAudioLibrary() const override { return true; }
     // The main window shows for the first time: the playlist is loaded, and
     // played when AutoPlay says so.
@@ -42,11 +38,20 @@ public:
 
     // The engine, made at first need; none where no engine is installed.
     MusicEngine* engine();
+    // While the engine plays: the time shown follows it, five times a second.
+    bool wantsDisplayTicks() const { return engine_ && engine_->state() == PlayerState::Playing; }
+    void displayTick();
 
     bool enableBtnMin() const { return enableBtnMin_; }
-    void setEnableBtnMin(bool v) { store(enableBtnMin_, v); }
+    void setEnableBtnMin(bool v) {
+        store(enableBtnMin_, v);
+        minimize.setEnabled(v);
+    }
     bool enableBtnClose() const { return enableBtnClose_; }
-    void setEnableBtnClose(bool v) { store(enableBtnClose_, v); }
+    void setEnableBtnClose(bool v) {
+        store(enableBtnClose_, v);
+        close.setEnabled(v);
+    }
     int32_t volume() const { return volume_; }
     void setVolume(int32_t v);
     bool random() const { return random_; }
@@ -57,10 +62,13 @@ public:
     // Shuffle wins when both switches are on.
     int32_t playMode() const { return random_ ? 1 : loop_ ? 2 : 0; }
     const std::wstring& idleTitle() const { return idleTitle_; }
-    void setIdleTitle(const std::wstring& v) { store(idleTitle_, v); }
+    void setIdleTitle(const std::wstring& v);
     // A skin folder is what the options button offers, so it enables the button.
     const std::wstring& skinPath() const { return skinPath_; }
-    void setSkinPath(const std::wstring& v) { store(skinPath_, v); }
+    void setSkinPath(const std::wstring& v) {
+        store(skinPath_, v);
+        options.setEnabled(optionsButtonEnabled());
+    }
     bool optionsButtonEnabled() const { return !skinPath_.empty(); }
 
     // The owning main window's mode: the player keeps none of its own.
@@ -83,6 +91,9 @@ public:
 
 private:
     void repaint() { notify(ControlChange::Repaint); }
+    // What the panel shows of the engine's track, or the idle title when stopped.
+    void showTrack();
+    void wireElements();
     template <class T>
     void store(T& member, const T& value) {
         if (member == value) return;

@@ -33,6 +33,8 @@
 #include "media/win/AudierePlayer.h"
 #include "media/win/CursorData.h"
 #include "media/win/MediaStartup.h"
+#include "media/PlayerPanel.h"
+#include "media/win/PlayerPanelPaint.h"
 #include "project/win/ReadProject.h"
 
 #include <commctrl.h>
@@ -40,6 +42,12 @@
 using namespace orb;
 
 namespace {
+
+// Every drawn control of the program: the music player's elements, then the rest.
+std::unique_ptr<DrawnPeer> programPeerFor(Control& control, HWND parentWindow) {
+    if (auto peer = PlayerPeerFor(control, parentWindow)) return peer;
+    return DrawnPeerFor(control, parentWindow);
+}
 
 constexpr wchar_t kDefaultTitle[] = L"Lumora";
 
@@ -171,7 +179,7 @@ int runMenu(MediaRuntime& media) {
     s.window = window.get();
     HWND hwnd = window->hwnd();
     form.setPeer(std::move(window));
-    attachControlPeers(form, hwnd, &DrawnPeerFor);
+    attachControlPeers(form, hwnd, &programPeerFor);
     s.mainWindow = std::make_unique<MainWindow>(form, *s.window);
     s.actions = std::make_unique<WinActionSystem>(form);
     applyIcons(s);
@@ -212,6 +220,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RemoveStaleTempFiles();
     SetTimerThreadMaker(&MakeWinTimerThread);
     SetMusicEngineMaker(&TAudierePlayer::make);
+    SetBuiltInSkinSource(ResourceSkinSheets());
     MediaRuntime media;
     try {
         runMenu(media);

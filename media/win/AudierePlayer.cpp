@@ -148,7 +148,7 @@ void TAudierePlayer::trackEnded() {
 
 void TAudierePlayer::setState(PlayerState s) {
     state_ = s;
-    if (OnStateChange) OnStateChange(*this);
+    if (OnStateChange) OnStateChange();
 }
 
 void TAudierePlayer::OpenAndPlay(const std::wstring& name) {
@@ -193,7 +193,7 @@ void TAudierePlayer::Stop(bool releaseDevice) {
     currentFile_.clear();
     setState(PlayerState::Stopped);
     UpdateSongInfo();
-    if (OnTrackChange) OnTrackChange(*this);
+    if (OnTrackChange) OnTrackChange();
 }
 
 void TAudierePlayer::PlayFirst() { PlayFile(playList_.TakeItem(playList_.FirstIndex()), true); }
@@ -278,7 +278,7 @@ void TAudierePlayer::PlayFile(const std::wstring& name, bool force) {
     currentFile_ = name;
     setState(PlayerState::Playing);
     UpdateSongInfo();
-    if (OnTrackChange) OnTrackChange(*this);
+    if (OnTrackChange) OnTrackChange();
 }
 
 void TAudierePlayer::SetVolume(int32_t v) {

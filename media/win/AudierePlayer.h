@@ -48,15 +48,13 @@ public:
     void SetPan(int32_t p);
     // Per mille of the track, and whole seconds; 0 with nothing seekable.
     int32_t GetPosition() const;
-    int32_t GetPositionSeconds() const;
+    int32_t GetPositionSeconds() const override;
     void Seek(int32_t permille);
 
     PlayerState state() const override { return state_; }
     const std::wstring& currentFile() const { return currentFile_; }
     const TAudiereSongInfo& SongInfo() const override { return songInfo_; }
     TAudierePlayList& playList() override { return playList_; }
-
-    std::function<void(TAudierePlayer&)> OnStateChange, OnTrackChange;
 
     // The window the end of a track is posted to.
     HWND messageWindow() const { return window_; }

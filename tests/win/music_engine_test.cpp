@@ -89,10 +89,10 @@ TEST_F(AudiereEngine, APlaylistPlaysInOrderMovingOnAtEachEndAndStopsAfterTheLast
     std::vector<PlayerState> states;
     {
         TAudierePlayer engine(library_);
-        engine.OnTrackChange = [&](TAudierePlayer& e) {
-            if (e.state() == PlayerState::Playing) started.push_back(e.SongInfo().FileName);
+        engine.OnTrackChange = [&] {
+            if (engine.state() == PlayerState::Playing) started.push_back(engine.SongInfo().FileName);
         };
-        engine.OnStateChange = [&](TAudierePlayer& e) { states.push_back(e.state()); };
+        engine.OnStateChange = [&] { states.push_back(engine.state()); };
         engine.OpenAndPlay(dir_ + L"list.m3u");
         ASSERT_EQ(engine.state(), PlayerState::Playing);
         EXPECT_EQ(engine.SongInfo().SampleRate, 22050);
@@ -124,8 +124,8 @@ TEST_F(AudiereEngine, RepeatingStartsOverAndPauseResumeAndVolumeKeepTheirRules) 
     writeText(dir_ + L"two.m3u", "a.wav\nb.wav\n");
     TAudierePlayer engine(library_);
     std::vector<std::wstring> started;
-    engine.OnTrackChange = [&](TAudierePlayer& e) {
-        if (e.state() == PlayerState::Playing) started.push_back(e.currentFile());
+    engine.OnTrackChange = [&] {
+        if (engine.state() == PlayerState::Playing) started.push_back(engine.currentFile());
     };
     engine.playList().SetMode(PlayMode::RepeatAll);
     engine.OpenAndPlay(dir_ + L"two.m3u");

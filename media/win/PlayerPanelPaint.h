@@ -1,0 +1,18 @@
+#pragma once
+// The skinned player panel on the system's device contexts: each element
+// drawn from its part of the skin, the face with the play state, time and
+// rates, and the title in the skin's bitmap font or the system's.
+#include <memory>
+
+#include "framework/DrawnControl.h"
+#include "media/PlayerSkin.h"
+
+namespace orb {
+
+// The peer of a panel element; none for other controls.
+std::unique_ptr<DrawnPeer> PlayerPeerFor(Control& control, HWND parentWindow);
+
+// The built-in skin's sheets, from the program's resources.
+SheetSource ResourceSkinSheets();
+
+}  // namespace orb
