@@ -2,6 +2,7 @@
 
 #include "controls/win/OrbButtonPaint.h"
 #include "controls/win/OrbCoolLabelPaint.h"
+#include "controls/win/OrbHtmlLabelPaint.h"
 #include "controls/win/OrbImagePaint.h"
 
 namespace orb {
@@ -11,6 +12,8 @@ std::unique_ptr<DrawnPeer> DrawnPeerFor(Control& control, HWND parentWindow) {
     if (auto* image = dynamic_cast<TOrbImage*>(&control)) return std::make_unique<ImagePeer>(*image, parentWindow);
     if (auto* text = dynamic_cast<CoolTextControl*>(&control))
         return std::make_unique<CoolTextPeer>(*text, parentWindow);
+    if (auto* html = dynamic_cast<TOrbHtmlLabel*>(&control))
+        return std::make_unique<HtmlLabelPeer>(*html, parentWindow);
     return nullptr;
 }
 
