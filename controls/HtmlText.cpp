@@ -64,7 +64,7 @@ void replaceAmpersands(std::wstring& s) {
     for (wchar_t c : s) {
         out.push_back(c);
         if (c == L';' && out.size() >= 5 && std::wstring_view(out).substr(out.size() - 5) == L"&amp;")
-            out.resize(out.size() - 4);
+            for (int i = 0; i < 4; ++i) out.pop_back();
     }
     s.swap(out);
 }
@@ -166,8 +166,10 @@ std::wstring joinRunLines(std::wstring text) {
     for (wchar_t c : s) {
         folded.push_back(c);
         const size_t n = folded.size();
-        if (c == L'\n' && n >= 4 && folded[n - 4] == L'\r' && folded[n - 3] == L'\n' && folded[n - 2] == L'\r')
-            folded.resize(n - 2);
+        if (c == L'\n' && n >= 4 && folded[n - 4] == L'\r' && folded[n - 3] == L'\n' && folded[n - 2] == L'\r') {
+            folded.pop_back();
+            folded.pop_back();
+        }
     }
     std::wstring out;
     out.reserve(folded.size());

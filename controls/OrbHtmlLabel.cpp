@@ -9,8 +9,9 @@
 namespace orb {
 
 TOrbHtmlLabel::TOrbHtmlLabel(Component* owner) : GraphicControl(owner) {
-    // Markup names its pictures relative to the project's folder.
-    renderer_.BasePath = processMacroValues().cdrom + L"\\";
+    // Markup names its pictures relative to the project's folder; without one it shows none.
+    const std::wstring& projectDir = processMacroValues().cdrom;
+    if (!projectDir.empty()) renderer_.BasePath = projectDir + L"\\";
     setBounds(left(), top(), 201, 121);
     html_.onChange = [this] { reload(); };
 }
