@@ -152,10 +152,6 @@ public:
     int32_t ruleWidth = 0, thickness = 2;
     Color color = 0;
     bool solid = true;
-
-private:
-    bool widthGiven_ = false;
-    std::wstring widthText_;
 };
 
 class aLISTag : public aVisTag {
