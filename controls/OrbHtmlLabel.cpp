@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "actions/ActionDispatch.h"
+#include "actions/OrbMacros.h"
+#include "app/OrbForm.h"
+
 namespace orb {
 
 TOrbHtmlLabel::TOrbHtmlLabel(Component* owner) : GraphicControl(owner) {
+    // Markup names its pictures relative to the project's folder; without one it shows none.
+    const std::wstring& projectDir = processMacroValues().cdrom;
+    if (!projectDir.empty()) renderer_.BasePath = projectDir + L"\\";
     setBounds(left(), top(), 201, 121);
-    // New markup must be laid out again before it shows.
-    html_.onChange = [this] { repaint(); };
+    html_.onChange = [this] { reload(); };
 }
 
 TOrbHtmlLabel::~TOrbHtmlLabel() { html_.onChange = nullptr; }
@@ -17,28 +23,47 @@ void TOrbHtmlLabel::setHtml(const std::vector<std::wstring>& lines) {
     if (html_.onChange) html_.onChange();
 }
 
+void TOrbHtmlLabel::setMeasurer(std::shared_ptr<HtmlMeasurer> measurer) {
+    measurer_.target = std::move(measurer);
+    reload();
+}
+
+void TOrbHtmlLabel::setBounds(int32_t l, int32_t t, int32_t w, int32_t h) {
+    const bool resized = w != width() || h != height();
+    GraphicControl::setBounds(l, t, w, h);
+    if (resized) reload();
+}
+
+void TOrbHtmlLabel::reload() {
+    if (measurer_.target) {
+        renderer_.Width = width();
+        renderer_.LoadHtml(html_.lines);
+    }
+    repaint();
+}
+
 void TOrbHtmlLabel::setColors(const HtmlColors& colors) {
-    colors_ = colors;
+    renderer_.SetColors(colors.link, colors.highlightBack, colors.highlightText);
     repaint();
 }
 
 void TOrbHtmlLabel::setLinkColor(Color v) {
-    if (v == colors_.link) return;
-    HtmlColors c = colors_;
+    if (v == linkColor()) return;
+    HtmlColors c = colors();
     c.link = v;
     setColors(c);
 }
 
 void TOrbHtmlLabel::setHLBackColor(Color v) {
-    if (v == colors_.highlightBack) return;
-    HtmlColors c = colors_;
+    if (v == hlBackColor()) return;
+    HtmlColors c = colors();
     c.highlightBack = v;
     setColors(c);
 }
 
 void TOrbHtmlLabel::setHLForeColor(Color v) {
-    if (v == colors_.highlightText) return;
-    HtmlColors c = colors_;
+    if (v == hlForeColor()) return;
+    HtmlColors c = colors();
     c.highlightText = v;
     setColors(c);
 }
@@ -48,6 +73,21 @@ void TOrbHtmlLabel::setOpacity(int32_t v) {
     if (v == opacity_) return;
     opacity_ = std::clamp(v, 0, 100);
     repaint();
+}
+
+std::optional<int32_t> TOrbHtmlLabel::cursorAt(int32_t x, int32_t y) const {
+    if (!renderer_.IsLinkAt(x, y)) return std::nullopt;
+    const auto* form = dynamic_cast<const TOrbForm*>(parent());
+    return form && !form->orbHotCursor.isEmpty() ? kSlotHotCursor : kCrHandPoint;
+}
+
+void TOrbHtmlLabel::click() {
+    const std::wstring link = renderer_.LinkAt(pointer_.x, pointer_.y);
+    if (link.empty()) return;
+    // The markup is the project's own: its command links run like a popup menu's.
+    auto* form = dynamic_cast<TOrbForm*>(parent());
+    if (!form) form = dynamic_cast<TOrbForm*>(owner());
+    if (form) HandleLink(*form, link, LinkOrigin::Menu);
 }
 
 const ClassInfo& TOrbHtmlLabel::staticClass() {

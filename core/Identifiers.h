@@ -18,6 +18,7 @@ inline constexpr Color kClWhite = 0xFFFFFF;
 
 inline constexpr int32_t kCrDefault = 0;
 inline constexpr int32_t kCrIBeam = -4;
+inline constexpr int32_t kCrHandPoint = -21;
 
 const IdentMap& colorIdents();
 const IdentMap& cursorIdents();

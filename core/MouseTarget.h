@@ -3,6 +3,7 @@
 // control under the pointer and tells it; nothing here needs the system's
 // headers, so controls built without a window system implement it too.
 #include <cstdint>
+#include <optional>
 
 namespace orb {
 
@@ -36,6 +37,9 @@ public:
     // The left button went down and came up over the control.
     virtual void click() = 0;
     virtual void doubleClick() = 0;
+    // A cursor of the cursor table for one point of the control (a link's
+    // hand); none leaves the control's own cursor.
+    virtual std::optional<int32_t> cursorAt(int32_t, int32_t) const { return std::nullopt; }
 };
 
 }  // namespace orb

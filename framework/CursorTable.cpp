@@ -1,5 +1,7 @@
 #include "framework/CursorTable.h"
 
+#include "core/Identifiers.h"
+
 namespace orb {
 
 namespace {
@@ -11,7 +13,11 @@ CursorTable& CursorTable::screen() {
     return table;
 }
 
-CursorTable::CursorTable() { setShared(kCursorSlotEdit, systemCursor(IDC_IBEAM)); }
+CursorTable::CursorTable() {
+    setShared(kCursorSlotEdit, systemCursor(IDC_IBEAM));
+    // The framework's hand-point cursor is the system's hand.
+    setShared(kCrHandPoint, systemCursor(IDC_HAND));
+}
 
 HCURSOR CursorTable::get(int id) const {
     auto found = slots_.find(id);

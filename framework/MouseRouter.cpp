@@ -155,9 +155,13 @@ bool MouseRouter::handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
             POINT p;
             if (!GetCursorPos(&p) || !ScreenToClient(hwnd_, &p)) return false;
             Control* c = captured_ ? captured_ : controlAt(p.x, p.y);
+            if (!c) return false;
+            int32_t cursor = c->cursor();
+            if (MouseTarget* target = targetOf(c))
+                if (std::optional<int32_t> over = target->cursorAt(p.x - c->left(), p.y - c->top())) cursor = *over;
             // The default cursor is the window's own.
-            if (!c || c->cursor() == kCrDefault) return false;
-            SetCursor(CursorTable::screen().get(c->cursor()));
+            if (cursor == kCrDefault) return false;
+            SetCursor(CursorTable::screen().get(cursor));
             result = TRUE;
             return true;
         }

@@ -16,7 +16,7 @@ bash scripts/install-deps.sh
 [ -f "$out/bench/build.ninja" ] ||
   cmake -S . -B "$out/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DORB_TESTS=OFF >/dev/null
 cmake --build "$out/bench"
-for b in project_read_bench grad_fill_bench blend_bench transition_bench audio_decode_bench; do "$out/bench/bench/$b" "$@"; done
+for b in project_read_bench grad_fill_bench blend_bench transition_bench html_layout_bench audio_decode_bench; do "$out/bench/bench/$b" "$@"; done
 
 ORB_BUILD_ROOT="$out" bash scripts/build.sh win64:paint_bench >/dev/null
 source scripts/wine-env.sh

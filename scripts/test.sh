@@ -113,7 +113,7 @@ fi
 # Bounded runs over the readers of untrusted bytes, one fuzzer after another
 # on one core. Next to the wine stages, which mostly wait for windows, they
 # run in the background and cost no time of their own.
-fuzz_targets=(container_fuzz picture_fuzz audio_fuzz blocks_fuzz text_fuzz playlist_fuzz archive_fuzz)
+fuzz_targets=(container_fuzz picture_fuzz audio_fuzz blocks_fuzz text_fuzz playlist_fuzz archive_fuzz html_fuzz)
 fuzz_results="$logs/fuzz-results"
 fuzz_build() {
   CC=clang CXX=clang++ cmake -S . -B "$out/fuzz" -G Ninja -DORB_FUZZ=ON -DORB_BENCH=OFF -DORB_TESTS=OFF \
@@ -127,6 +127,7 @@ fuzz_run() {
     cp fuzz/corpus/* "$work/" 2>/dev/null || true
     local dict=()
     [ "$target" = container_fuzz ] && dict=(-dict=fuzz/container.dict)
+    [ "$target" = html_fuzz ] && dict=(-dict=fuzz/html.dict)
     if "$out/fuzz/fuzz/$target" "$work" "${dict[@]}" -max_total_time="$FUZZ_SECONDS" \
       -rss_limit_mb=2048 -timeout=10 -max_len=65536 -print_final_stats=1 >"$logs/$target.log" 2>&1; then
       echo "$target ok" >>"$fuzz_results"

@@ -4,6 +4,7 @@
 #include "controls/win/OrbCoolButtonPaint.h"
 #include "controls/win/OrbCoolLabelPaint.h"
 #include "controls/win/OrbHotLabelPaint.h"
+#include "controls/win/OrbHtmlLabelPaint.h"
 #include "controls/win/OrbImagePaint.h"
 #include "controls/win/OrbShapePaint.h"
 
@@ -19,6 +20,8 @@ std::unique_ptr<DrawnPeer> DrawnPeerFor(Control& control, HWND parentWindow) {
     if (auto* shape = dynamic_cast<TOrbShape*>(&control)) return std::make_unique<ShapePeer>(*shape, parentWindow);
     if (auto* cool = dynamic_cast<TOrbCoolButton*>(&control))
         return std::make_unique<CoolButtonPeer>(*cool, parentWindow);
+    if (auto* html = dynamic_cast<TOrbHtmlLabel*>(&control))
+        return std::make_unique<HtmlLabelPeer>(*html, parentWindow);
     return nullptr;
 }
 
