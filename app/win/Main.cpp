@@ -21,7 +21,6 @@
 #include "app/win/OrbSplash.h"
 #include "app/win/ProjectFonts.h"
 #include "app/win/WinActionSystem.h"
-#include "controls/win/DrawnPeers.h"
 #include "core/ComponentReader.h"
 #include "core/Stream.h"
 #include "framework/Application.h"
@@ -30,6 +29,7 @@
 #include "framework/SystemCodePage.h"
 #include "framework/SystemLibrary.h"
 #include "graphics/win/ProgramIcon.h"
+#include "hosts/win/HostPeers.h"
 #include "media/win/CursorData.h"
 #include "media/win/MediaStartup.h"
 #include "project/win/ReadProject.h"
@@ -170,7 +170,7 @@ int runMenu(MediaRuntime& media) {
     s.window = window.get();
     HWND hwnd = window->hwnd();
     form.setPeer(std::move(window));
-    attachControlPeers(form, hwnd, &DrawnPeerFor);
+    attachControlPeers(form, hwnd, &DrawnOrHostedPeerFor, &HostedWindowFor);
     s.mainWindow = std::make_unique<MainWindow>(form, *s.window);
     s.actions = std::make_unique<WinActionSystem>(form);
     applyIcons(s);
