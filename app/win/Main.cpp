@@ -7,6 +7,7 @@
 
 #include "actions/ActionDispatch.h"
 #include "actions/OrbMacros.h"
+#include "actions/win/HintPresenter.h"
 #include "actions/win/MacroFolders.h"
 #include "actions/win/RunMutex.h"
 #include "actions/win/TempFiles.h"
@@ -21,6 +22,7 @@
 #include "app/win/OrbSplash.h"
 #include "app/win/ProjectFonts.h"
 #include "app/win/WinActionSystem.h"
+#include "controls/OrbCommentShower.h"
 #include "core/ComponentReader.h"
 #include "core/Stream.h"
 #include "framework/Application.h"
@@ -56,6 +58,8 @@ struct Startup {
     // These two go before the form they serve.
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<WinActionSystem> actions;
+    std::unique_ptr<CommentShowerFeed> commentShowers;
+    std::unique_ptr<HintPresenter> hints;
     ProgramIcons icons;
 };
 
@@ -123,6 +127,7 @@ void showScreen(const std::optional<SplashScreen>& screen) {
 // Runs when the main window closes, before the loop ends.
 bool OnProgramTerminate(Startup& s) {
     s.fonts.unload();
+    if (s.hints) s.hints->hideHint();
     if (s.window) ShowWindow(s.window->hwnd(), SW_HIDE);
     if (s.form) showScreen(ClosingScreen(*s.form));
     ReleaseRunMutex();
@@ -192,6 +197,11 @@ int runMenu(MediaRuntime& media) {
     }
     form.UpdateTopMost();
     ApplyHintSettings(form);
+    const HintTiming& timing = hintTiming();
+    s.commentShowers = std::make_unique<CommentShowerFeed>(form);
+    s.hints = std::make_unique<HintPresenter>(form, hwnd, timing.programHintWindow,
+                                              HintPauses{timing.pause, timing.hidePause, timing.shortPause},
+                                              s.commentShowers.get());
     CreateRunMutex();
     s.window->onCloseRequest = [&s, hwnd] {
         if (!OnProgramTerminate(s)) return;
