@@ -123,6 +123,9 @@ TEST(HintBubblePaint, WithoutShadowTheWindowIsTheBubblesSizeAndOpacityZeroShowsO
     EXPECT_GT(r.right - r.left, 16);
     EXPECT_GT(r.bottom - r.top, 24);
 
+    // As between two hints: the first goes, the screen settles for the short pause.
+    hint.hide();
+    pump(100);
     plainLook(0, 4, TOrbPosition::apsLeftTop);
     hint.ActivateHint(POINT{400, 300}, L"Invisible");
     pump(100);
