@@ -1,6 +1,49 @@
 #include "controls/OrbCommentShower.h"
 
+#include "actions/HintTracker.h"
+
 namespace orb {
+
+namespace {
+
+std::unique_ptr<Graphic> copyOf(const Picture& picture) {
+    if (picture.empty()) return nullptr;
+    auto copy = GraphicRegistry::instance().create(picture.graphicClassName());
+    if (copy) copy->setFileBytes(picture.graphic()->fileBytes());
+    return copy;
+}
+
+}  // namespace
+
+void UpdateCommentShowers(const Component& owner, const Control* underPointer) {
+    const WinControl* page = nullptr;
+    bool found = false;
+    for (const auto& component : owner.components()) {
+        auto* c = dynamic_cast<const Control*>(component.get());
+        if (c && (dynamic_cast<const TOrbCommentShower*>(c) || dynamic_cast<const TOrbGraphicCommentShower*>(c))) {
+            page = c->parent();
+            found = true;
+            break;
+        }
+    }
+    if (!found) return;
+    const bool beside = underPointer && page && underPointer->parent() == page;
+    const std::wstring text = beside ? std::wstring(longHintOf(underPointer->hint())) : std::wstring();
+    auto* action = beside ? dynamic_cast<const TOrbActionControl*>(underPointer) : nullptr;
+    const Picture* comment = action && !action->graphicComment.empty() ? &action->graphicComment : nullptr;
+
+    for (const auto& component : owner.components()) {
+        if (auto* shower = dynamic_cast<TOrbCommentShower*>(component.get())) {
+            shower->setCaption(shower->visible() ? text : std::wstring());
+        } else if (auto* graphic = dynamic_cast<TOrbGraphicCommentShower*>(component.get())) {
+            if (!graphic->visible()) {
+                if (!graphic->pic.empty()) graphic->pic.setGraphic(nullptr);
+            } else if (comment || !graphic->pic.empty()) {
+                graphic->pic.setGraphic(comment ? copyOf(*comment) : nullptr);
+            }
+        }
+    }
+}
 
 TOrbCommentShower::TOrbCommentShower(Component* owner) : GraphicControl(owner) {
     setBounds(left(), top(), 201, 105);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "actions/HintTracker.h"
 #include "controls/OrbImage.h"
 #include "core/Control.h"
 #include "core/Identifiers.h"
@@ -57,6 +58,23 @@ public:
     explicit TOrbGraphicCommentShower(Component* owner);
     const ClassInfo& classInfo() const override { return staticClass(); }
     static const ClassInfo& staticClass();
+};
+
+// Tells every comment shower that owner holds, in the order they were made,
+// what the pointer now rests on (none: nothing of ours). Only controls beside
+// the first shower, on the same parent, count: text showers show such a
+// control's long hint, graphic showers the graphic comment of such an action
+// control. Invisible showers show nothing.
+void UpdateCommentShowers(const Component& owner, const Control* underPointer);
+
+// Keeps the comment showers of the main window in step with the pointer.
+class CommentShowerFeed final : public HintListener {
+public:
+    explicit CommentShowerFeed(const Component& owner) : owner_(owner) {}
+    void pointerRestsOn(const Control* control) override { UpdateCommentShowers(owner_, control); }
+
+private:
+    const Component& owner_;
 };
 
 }  // namespace orb

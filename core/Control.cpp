@@ -43,7 +43,7 @@ const ClassInfo& Control::staticClass() {
         b.accessor("Cursor", PropKind::Integer, &Control::cursor, &Control::setCursor);
         b.withIdents(cursorIdents());
         b.object("Font", &Control::font_, Font::staticClass());
-        b.boolean("ShowHint", &Control::showHint);
+        b.accessor("ShowHint", PropKind::Bool, &Control::getShowHint, &Control::setShowHint);
         b.boolean("ParentShowHint", &Control::parentShowHint, true);
         b.boolean("ParentFont", &Control::parentFont, true);
         b.boolean("ParentColor", &Control::parentColor, true);
@@ -106,6 +106,7 @@ void Control::setEnabled(bool v) {
 void Control::setCaption(const std::wstring& v) {
     if (v == caption_) return;
     caption_ = v;
+    captionChanged();
     notify(ControlChange::Caption);
 }
 

@@ -100,6 +100,12 @@ public:
     void setPeer(std::unique_ptr<ControlPeer> peer);
 
     bool showHint = false, parentShowHint = true, parentFont = true, parentColor = true;
+    // As the framework has it: a control told whether to show hints stops following its parent.
+    bool getShowHint() const { return showHint; }
+    void setShowHint(bool v) {
+        showHint = v;
+        parentShowHint = false;
+    }
     uint32_t anchors = 0b0011;  // akLeft, akTop
     int32_t helpType = 1, helpContext = 0;
     std::wstring helpKeyword;
@@ -130,6 +136,8 @@ protected:
     void notify(ControlChange what) {
         if (peer_) peer_->changed(what);
     }
+    // The caption is new; before the platform side hears of it.
+    virtual void captionChanged() {}
 
 private:
     friend class WinControl;

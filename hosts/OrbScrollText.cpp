@@ -1,5 +1,7 @@
 #include "hosts/OrbScrollText.h"
 
+#include "graphics/PictureDecode.h"
+
 namespace orb {
 
 const EnumType& scrollTextDirectionType() {
@@ -17,20 +19,83 @@ TOrbScrollText::TOrbScrollText(Component* owner) : WinControl(owner) {
     font().name = "Arial";
     font().setSize(8);
     parentFont = false;
-    strings.onChange = [this] { repaint(); };
+    strings.onChange = [this] {
+        textMeasured_ = false;
+        restart();
+        repaint();
+    };
     bgGlyph.onChange = [this] {
         if (!transparent_ && fillStyle_ == TOrbFillStyle::afsGlyph) repaint();
     };
-    picture.onChange = [this] { repaint(); };
+    picture.onChange = [this] { pictureChanged(); };
+    font().onChange = [this] {
+        textMeasured_ = false;
+        notify(ControlChange::Font);
+    };
     glyph_ = GraphicRegistry::instance().create("TBitmap");
     if (glyph_) glyph_->onChange = [this] { glyphStored(); };
 }
 
 TOrbScrollText::~TOrbScrollText() {
+    // Stops the timer with the peer before the text it draws goes.
+    setPeer(nullptr);
     strings.onChange = nullptr;
     bgGlyph.onChange = nullptr;
     picture.onChange = nullptr;
+    font().onChange = nullptr;
     if (glyph_) glyph_->onChange = nullptr;
+}
+
+void TOrbScrollText::loaded() {
+    WinControl::loaded();
+    restart();
+}
+
+void TOrbScrollText::setBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+    const bool resized = width != this->width() || height != this->height();
+    WinControl::setBounds(left, top, width, height);
+    if (resized) restart();
+}
+
+std::wstring TOrbScrollText::text() const {
+    std::wstring all;
+    for (size_t i = 0; i < strings.lines.size(); ++i) {
+        if (i) all += L"\r\n";
+        all += strings.lines[i];
+    }
+    return all;
+}
+
+void TOrbScrollText::setTextExtent(int width, int height) {
+    textMeasured_ = true;
+    if (width == textWidth_ && height == textHeight_) return;
+    textWidth_ = width;
+    textHeight_ = height;
+    restart();
+}
+
+IntRect TOrbScrollText::viewport() const {
+    return scrollViewport(width(), height(), frameWidth(), pictureWidth_, pictureHeight_, glyphLayout_);
+}
+
+void TOrbScrollText::restart() {
+    const IntRect v = viewport();
+    offset_ = scrollStart(scrollDirection_, alignment_, v.right - v.left, v.bottom - v.top, textWidth_, textHeight_);
+}
+
+void TOrbScrollText::step() {
+    const IntRect v = viewport();
+    offset_ =
+        scrollStep(offset_, scrollDirection_, alignment_, v.right - v.left, v.bottom - v.top, textWidth_, textHeight_);
+}
+
+void TOrbScrollText::pictureChanged() {
+    int w = 0, h = 0;
+    if (!picture.empty() && !graphicSize(*picture.graphic(), w, h)) w = h = 0;
+    pictureWidth_ = w;
+    pictureHeight_ = h;
+    restart();
+    repaint();
 }
 
 void TOrbScrollText::glyphStored() {

@@ -11,10 +11,10 @@
 #include "core/Picture.h"
 #include "core/StringList.h"
 #include "graphics/OrbTypes.h"
+#include "hosts/ScrollTextMotion.h"
 
 namespace orb {
 
-enum class TOrbScrollTextDirection : int32_t { asdBottomToTop, asdTopToBottom, asdRightToLeft, asdLeftToRight };
 const EnumType& scrollTextDirectionType();
 
 // The framework's panel bevels, in their stored order.
@@ -28,21 +28,27 @@ public:
     const ClassInfo& classInfo() const override { return staticClass(); }
     static const ClassInfo& staticClass();
 
+    void loaded() override;
+    void setBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
+
     bool active() const { return active_; }
     void setActive(bool v) { store(active_, v, true); }
     // One pixel per tick, every 101 - Speed milliseconds.
     int32_t speed() const { return speed_; }
     void setSpeed(int32_t v) { store(speed_, v < 1 ? 1 : v > 100 ? 100 : v, true); }
     TOrbScrollTextDirection scrollDirection() const { return scrollDirection_; }
-    void setScrollDirection(TOrbScrollTextDirection v) { store(scrollDirection_, v, true); }
+    void setScrollDirection(TOrbScrollTextDirection v) { storeAndRestart(scrollDirection_, v); }
     TAlignment alignment() const { return alignment_; }
-    void setAlignment(TAlignment v) { store(alignment_, v, true); }
+    void setAlignment(TAlignment v) { storeAndRestart(alignment_, v); }
     TOrbCoolButtonTextStyle textStyle() const { return textStyle_; }
     void setTextStyle(TOrbCoolButtonTextStyle v) { store(textStyle_, v, true); }
     Color textShadowColor() const { return textShadowColor_; }
     void setTextShadowColor(Color v) { store(textShadowColor_, v, true); }
     TOrbTextRenderMode textMode() const { return textMode_; }
-    void setTextMode(TOrbTextRenderMode v) { store(textMode_, v, true); }
+    void setTextMode(TOrbTextRenderMode v) {
+        if (v != textMode_) textMeasured_ = false;
+        store(textMode_, v, true);
+    }
     TOrbFillStyle fillStyle() const { return fillStyle_; }
     void setFillStyle(TOrbFillStyle v) { store(fillStyle_, v, !transparent_); }
     Color gradBeginColor() const { return gradBeginColor_; }
@@ -59,7 +65,7 @@ public:
     int32_t opacity() const { return opacity_; }
     void setOpacity(int32_t v) { store(opacity_, v < 0 ? 0 : v > 100 ? 100 : v, !transparent_); }
     TOrbGlyphLayout glyphLayout() const { return glyphLayout_; }
-    void setGlyphLayout(TOrbGlyphLayout v) { store(glyphLayout_, v, true); }
+    void setGlyphLayout(TOrbGlyphLayout v) { storeAndRestart(glyphLayout_, v); }
 
     // The panel's frame: outer bevel, border in Color, inner bevel.
     TPanelBevel bevelInner() const { return bevelInner_; }
@@ -67,9 +73,9 @@ public:
     TPanelBevel bevelOuter() const { return bevelOuter_; }
     void setBevelOuter(TPanelBevel v) { store(bevelOuter_, v, true); }
     int32_t bevelWidth() const { return bevelWidth_; }
-    void setBevelWidth(int32_t v) { store(bevelWidth_, v, true); }
+    void setBevelWidth(int32_t v) { storeAndRestart(bevelWidth_, v); }
     int32_t borderWidth() const { return borderWidth_; }
-    void setBorderWidth(int32_t v) { store(borderWidth_, v, true); }
+    void setBorderWidth(int32_t v) { storeAndRestart(borderWidth_, v); }
 
     WideStringList strings;
     // The tile of afsGlyph.
@@ -83,8 +89,38 @@ public:
     // The panel's own settings.
     bool fullRepaint = true, dockSite = false;
 
+    // What runs the motion: a timer that ticks while this holds, every timerInterval() ms.
+    bool scrolls() const { return active_ && !strings.lines.empty(); }
+    uint32_t timerInterval() const { return static_cast<uint32_t>(101 - speed_); }
+    // The text as one block, its lines joined with line breaks.
+    std::wstring text() const;
+    // The block's size in the control's font, which only the platform can
+    // measure: asked for again after the text, font or text mode changed.
+    bool textMeasured() const { return textMeasured_; }
+    void setTextExtent(int width, int height);
+    int textWidth() const { return textWidth_; }
+    int textHeight() const { return textHeight_; }
+    int pictureWidth() const { return pictureWidth_; }
+    int pictureHeight() const { return pictureHeight_; }
+    int frameWidth() const { return scrollFrameWidth(bevelWidth_, borderWidth_); }
+    IntRect viewport() const;
+    // Where the block stands relative to the viewport's top-left corner.
+    ScrollOffset offset() const { return offset_; }
+    // Back to just outside the viewport.
+    void restart();
+    // One tick of the timer: one pixel on, or the start again.
+    void step();
+
 private:
     void repaint() { notify(ControlChange::Repaint); }
+    template <class T>
+    void storeAndRestart(T& member, T value) {
+        if (member == value) return;
+        member = value;
+        restart();
+        repaint();
+    }
+    void pictureChanged();
     // Stores a changed value; repaints when the change shows in the present look.
     template <class T>
     void store(T& member, T value, bool shows) {
@@ -112,6 +148,9 @@ private:
     int32_t bevelWidth_ = 1, borderWidth_ = 0;
     // Older projects' picture: handed over to Picture, then emptied again.
     std::unique_ptr<Graphic> glyph_;
+    bool textMeasured_ = false;
+    int textWidth_ = 0, textHeight_ = 0, pictureWidth_ = 0, pictureHeight_ = 0;
+    ScrollOffset offset_;
 };
 
 }  // namespace orb

@@ -7,6 +7,7 @@
 
 #include "actions/ActionDispatch.h"
 #include "actions/OrbMacros.h"
+#include "actions/win/HintPresenter.h"
 #include "actions/win/MacroFolders.h"
 #include "actions/win/RunMutex.h"
 #include "actions/win/TempFiles.h"
@@ -21,7 +22,7 @@
 #include "app/win/OrbSplash.h"
 #include "app/win/ProjectFonts.h"
 #include "app/win/WinActionSystem.h"
-#include "controls/win/DrawnPeers.h"
+#include "controls/OrbCommentShower.h"
 #include "core/ComponentReader.h"
 #include "core/Stream.h"
 #include "framework/Application.h"
@@ -30,6 +31,7 @@
 #include "framework/SystemCodePage.h"
 #include "framework/SystemLibrary.h"
 #include "graphics/win/ProgramIcon.h"
+#include "hosts/win/HostPeers.h"
 #include "media/win/AudierePlayer.h"
 #include "media/win/CursorData.h"
 #include "media/win/MediaStartup.h"
@@ -46,7 +48,7 @@ namespace {
 // Every drawn control of the program: the music player's elements, then the rest.
 std::unique_ptr<DrawnPeer> programPeerFor(Control& control, HWND parentWindow) {
     if (auto peer = PlayerPeerFor(control, parentWindow)) return peer;
-    return DrawnPeerFor(control, parentWindow);
+    return DrawnOrHostedPeerFor(control, parentWindow);
 }
 
 constexpr wchar_t kDefaultTitle[] = L"Lumora";
@@ -65,6 +67,8 @@ struct Startup {
     // These two go before the form they serve.
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<WinActionSystem> actions;
+    std::unique_ptr<CommentShowerFeed> commentShowers;
+    std::unique_ptr<HintPresenter> hints;
     ProgramIcons icons;
 };
 
@@ -132,6 +136,7 @@ void showScreen(const std::optional<SplashScreen>& screen) {
 // Runs when the main window closes, before the loop ends.
 bool OnProgramTerminate(Startup& s) {
     s.fonts.unload();
+    if (s.hints) s.hints->hideHint();
     if (s.window) ShowWindow(s.window->hwnd(), SW_HIDE);
     if (s.form) showScreen(ClosingScreen(*s.form));
     ReleaseRunMutex();
@@ -179,7 +184,7 @@ int runMenu(MediaRuntime& media) {
     s.window = window.get();
     HWND hwnd = window->hwnd();
     form.setPeer(std::move(window));
-    attachControlPeers(form, hwnd, &programPeerFor);
+    attachControlPeers(form, hwnd, &programPeerFor, &HostedWindowFor);
     s.mainWindow = std::make_unique<MainWindow>(form, *s.window);
     s.actions = std::make_unique<WinActionSystem>(form);
     applyIcons(s);
@@ -201,6 +206,11 @@ int runMenu(MediaRuntime& media) {
     }
     form.UpdateTopMost();
     ApplyHintSettings(form);
+    const HintTiming& timing = hintTiming();
+    s.commentShowers = std::make_unique<CommentShowerFeed>(form);
+    s.hints = std::make_unique<HintPresenter>(form, hwnd, timing.programHintWindow,
+                                              HintPauses{timing.pause, timing.hidePause, timing.shortPause},
+                                              s.commentShowers.get());
     CreateRunMutex();
     s.window->onCloseRequest = [&s, hwnd] {
         if (!OnProgramTerminate(s)) return;

@@ -1,6 +1,7 @@
 #include "controls/win/DrawnPeers.h"
 
 #include "controls/win/OrbButtonPaint.h"
+#include "controls/win/OrbCommentShowerPaint.h"
 #include "controls/win/OrbCoolButtonPaint.h"
 #include "controls/win/OrbCoolLabelPaint.h"
 #include "controls/win/OrbHotLabelPaint.h"
@@ -13,6 +14,8 @@ namespace orb {
 std::unique_ptr<DrawnPeer> DrawnPeerFor(Control& control, HWND parentWindow) {
     if (auto* button = dynamic_cast<TOrbButton*>(&control)) return std::make_unique<ButtonPeer>(*button, parentWindow);
     if (auto* image = dynamic_cast<TOrbImage*>(&control)) return std::make_unique<ImagePeer>(*image, parentWindow);
+    if (auto* shower = dynamic_cast<TOrbCommentShower*>(&control))
+        return std::make_unique<CommentShowerPeer>(*shower, parentWindow);
     if (auto* text = dynamic_cast<CoolTextControl*>(&control))
         return std::make_unique<CoolTextPeer>(*text, parentWindow);
     if (auto* label = dynamic_cast<TOrbHotLabel*>(&control))

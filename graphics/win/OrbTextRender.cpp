@@ -178,9 +178,16 @@ void drawLine(HDC dc, std::wstring_view line, const RECT& r, UINT flags, bool an
             return;
         }
     }
-    RECT box = r;
     int oldMode = SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, line.data(), static_cast<int>(line.size()), &box, flags);
+    constexpr UINT kLayout = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_EXPANDTABS | DT_RTLREADING;
+    if (atPoint && (flags & DT_NOPREFIX) && !(flags & kLayout)) {
+        // One line at a point with nothing to interpret: the plain output, without
+        // the layout work of the formatted one (animations call this per character).
+        TextOutW(dc, r.left, r.top, line.data(), static_cast<int>(line.size()));
+    } else {
+        RECT box = r;
+        DrawTextW(dc, line.data(), static_cast<int>(line.size()), &box, flags);
+    }
     SetBkMode(dc, oldMode);
 }
 
@@ -199,12 +206,16 @@ void MeasureText(HDC dc, std::wstring_view text, bool antiAlias, UINT flags, int
     }
 }
 
+// Animations draw a line or a character many times a second: the height that
+// moves the next line down is measured only when there is a next line.
 void DrawTextAt(HDC dc, std::wstring_view text, int x, int y, UINT flags, bool antiAlias) {
     if (text.empty()) return;
-    for (std::wstring_view line : linesOf(text, flags)) {
+    const std::vector<std::wstring_view> lines = linesOf(text, flags);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        drawLine(dc, lines[i], RECT{x, y, x + 100, y + 100}, flags | DT_SINGLELINE | DT_NOCLIP, antiAlias, true);
+        if (i + 1 == lines.size()) break;
         int w, h;
-        measureLine(dc, line, antiAlias, flags, w, h);
-        drawLine(dc, line, RECT{x, y, x + 100, y + 100}, flags | DT_SINGLELINE | DT_NOCLIP, antiAlias, true);
+        measureLine(dc, lines[i], antiAlias, flags, w, h);
         y += h;
     }
 }
@@ -212,10 +223,12 @@ void DrawTextAt(HDC dc, std::wstring_view text, int x, int y, UINT flags, bool a
 void DrawTextInRect(HDC dc, std::wstring_view text, const RECT& rect, UINT flags, bool antiAlias) {
     if (text.empty()) return;
     RECT r = rect;
-    for (std::wstring_view line : linesOf(text, flags)) {
+    const std::vector<std::wstring_view> lines = linesOf(text, flags);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        drawLine(dc, lines[i], r, flags, antiAlias, false);
+        if (i + 1 == lines.size()) break;
         int w, h;
-        measureLine(dc, line, antiAlias, flags, w, h);
-        drawLine(dc, line, r, flags, antiAlias, false);
+        measureLine(dc, lines[i], antiAlias, flags, w, h);
         r.top += h;
     }
 }

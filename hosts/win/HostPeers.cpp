@@ -1,0 +1,21 @@
+#include "hosts/win/HostPeers.h"
+
+#include "controls/win/DrawnPeers.h"
+#include "hosts/win/OrbScrollTextPaint.h"
+#include "hosts/win/OrbTextAnimatorPaint.h"
+
+namespace orb {
+
+std::unique_ptr<DrawnPeer> DrawnOrHostedPeerFor(Control& control, HWND parentWindow) {
+    if (auto* animator = dynamic_cast<TOrbTextAnimator*>(&control))
+        return std::make_unique<TextAnimatorPeer>(*animator, parentWindow);
+    return DrawnPeerFor(control, parentWindow);
+}
+
+std::unique_ptr<ChildWindow> HostedWindowFor(WinControl& control, HWND parentWindow) {
+    if (auto* scroll = dynamic_cast<TOrbScrollText*>(&control))
+        return std::make_unique<ScrollTextPeer>(*scroll, parentWindow);
+    return nullptr;
+}
+
+}  // namespace orb
