@@ -9,6 +9,8 @@ import sys
 import tempfile
 import time
 
+from process_cpu import menuhost_pid, share
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from make_demo_art import png, slide  # noqa: E402
 
@@ -16,7 +18,6 @@ native, win64 = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
 inspect = os.path.join(win64, "tests", "win", "wininspect.exe")
 menuhost = os.path.join(win64, "menuhost.exe")
-TICK = os.sysconf("SC_CLK_TCK")
 PAUSE_S = 6
 TRANSITION_S = 0.8
 
@@ -40,31 +41,6 @@ PROJECT = """object frmMain: TfrmMain
   end
 end
 """ % PAUSE_S
-
-
-def menuhost_pid():
-    for pid in os.listdir("/proc"):
-        if not pid.isdigit():
-            continue
-        try:
-            with open("/proc/%s/cmdline" % pid, "rb") as f:
-                if b"menuhost.exe" in f.read():
-                    return int(pid)
-        except OSError:
-            pass
-    return None
-
-
-def cpu_seconds(pid):
-    with open("/proc/%d/stat" % pid) as f:
-        fields = f.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICK  # utime, stime
-
-
-def share(pid, seconds):
-    before, start = cpu_seconds(pid), time.monotonic()
-    time.sleep(seconds)
-    return (cpu_seconds(pid) - before) / (time.monotonic() - start) * 100
 
 
 with tempfile.TemporaryDirectory(prefix="orb-slides-bench-") as folder:
