@@ -31,10 +31,9 @@ HotLabelPeer::HotLabelPeer(TOrbHotLabel& label, HWND parentWindow) : DrawnPeer(l
 
 void HotLabelPeer::changed(ControlChange what) {
     DrawnPeer::changed(what);
-    // The size set here comes back as a change of bounds, which must not measure again.
-    if (what == ControlChange::Caption || what == ControlChange::Font || what == ControlChange::Bounds ||
-        what == ControlChange::Repaint)
-        fit();
+    // The size set here comes back as a change of bounds, which must not measure
+    // again; a new style or AutoSize is fitted by the paint that follows it.
+    if (what == ControlChange::Caption || what == ControlChange::Font || what == ControlChange::Bounds) fit();
 }
 
 void HotLabelPeer::fit() {

@@ -141,15 +141,14 @@ void ShapePeer::smoothPass(OffscreenBitmap& work, const IntRect& r, Pass pass) c
                 else
                     GradFill(texture.dc(), RECT{r.left, r.top, r.right, r.bottom}, shape.gradBeginColor(),
                              shape.gradEndColor(), shape.gradStyle());
-                fillMask(PixelTarget{work.pixels(), w, h, w}, mask, texture.pixels(), w);
+                fillMask(pixels, mask, texture.pixels(), w);
             }
         } else {
             fillMask(pixels, mask, pixelOf(shape.color()));
         }
     }
     if (pen > 0)
-        fillMask(PixelTarget{work.pixels(), w, h, w}, rasterizeContours(strokeContour(outline, float(pen)), w, h),
-                 pixelOf(shape.borderColor()));
+        fillMask(pixels, rasterizeContours(strokeContour(outline, float(pen)), w, h), pixelOf(shape.borderColor()));
 }
 
 void ShapePeer::drawCaption(HDC dc, const IntRect& r) const {
