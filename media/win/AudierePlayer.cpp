@@ -94,10 +94,8 @@ private:
 
 TAudierePlayer::TAudierePlayer(AudiereLibrary& library)
     : library_(library), random_(GetTickCount()), playList_(random_) {
-    registerWindowClass(&TAudierePlayer::windowProc);
-    window_ =
-        CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    registerWindowClass(&WindowProc::proc);
+    CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
     stopCallback_ = std::make_unique<StopCallback>(window_);
 }
 
@@ -113,29 +111,26 @@ TAudierePlayer::~TAudierePlayer() {
     OnStateChange = nullptr;
     OnTrackChange = nullptr;
     Stop(true);
-    if (window_) DestroyWindow(window_);
+    WindowProc::destroy(window_);
 }
 
-LRESULT CALLBACK TAudierePlayer::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto* self = reinterpret_cast<TAudierePlayer*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self) {
-        if (msg == kTrackEndMessage) {
-            // A stream that has since been replaced ended long ago.
-            if (lp == 0 || reinterpret_cast<adr::OutputStream*>(lp) == self->stream_.get()) self->trackEnded();
-            return 0;
-        }
-        if (SystemTrack::isEndNotice(msg, wp, lp, self->system_.get())) {
-            PostMessageW(hwnd, kTrackEndMessage, 0, 0);
-            return 0;
-        }
-        if (msg == WM_TIMER && wp == kRetryTimer) {
-            KillTimer(hwnd, kRetryTimer);
-            self->retryPending_ = false;
-            if (!self->destroying_) self->PlayNext();
-            return 0;
-        }
+LRESULT TAudierePlayer::handle(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kTrackEndMessage) {
+        // A stream that has since been replaced ended long ago.
+        if (lp == 0 || reinterpret_cast<adr::OutputStream*>(lp) == stream_.get()) trackEnded();
+        return 0;
     }
-    return DefWindowProcW(hwnd, msg, wp, lp);
+    if (SystemTrack::isEndNotice(msg, wp, lp, system_.get())) {
+        PostMessageW(window_, kTrackEndMessage, 0, 0);
+        return 0;
+    }
+    if (msg == WM_TIMER && wp == kRetryTimer) {
+        KillTimer(window_, kRetryTimer);
+        retryPending_ = false;
+        if (!destroying_) PlayNext();
+        return 0;
+    }
+    return DefWindowProcW(window_, msg, wp, lp);
 }
 
 void TAudierePlayer::trackEnded() {

@@ -10,6 +10,7 @@
 #include "audio/AudioInterface.h"
 #include "audio/core/Ref.h"
 #include "core/RandomSource.h"
+#include "framework/InstanceWindowProc.h"
 #include "framework/Win32.h"
 #include "media/AudierePlayList.h"
 #include "media/MusicEngine.h"
@@ -65,7 +66,7 @@ public:
 
 private:
     class StopCallback;
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
     void trackEnded();
     void retryLater();
     void setState(PlayerState s);
@@ -90,6 +91,8 @@ private:
     TAudiereSongInfo songInfo_;
     HWND window_ = nullptr;
     bool retryPending_ = false, destroying_ = false;
+
+    using WindowProc = InstanceWindowProc<TAudierePlayer, &TAudierePlayer::window_, &TAudierePlayer::handle>;
 };
 
 }  // namespace orb
