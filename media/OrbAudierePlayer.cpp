@@ -92,8 +92,8 @@ void TOrbAudierePlayer::wireElements() {
     next.onClick = [this] {
         if (MusicEngine* e = engine()) e->PlayNext();
     };
-    shuffle.onClick = [this] { setRandom(shuffle.value()); };
-    repeat.onClick = [this] { setLoop(repeat.value()); };
+    shuffle.onClick = [this] { applyPlayMode(); };
+    repeat.onClick = [this] { applyPlayMode(); };
 }
 
 void TOrbAudierePlayer::setIdleTitle(const std::wstring& v) {
@@ -138,7 +138,7 @@ MusicEngine* TOrbAudierePlayer::engine() {
             engine_->OnStateChange = [this] { SetPlayState(static_cast<uint8_t>(engine_->state())); };
             engine_->OnTrackChange = [this] { showTrack(); };
             engine_->SetVolume(volume_);
-            engine_->playList().SetMode(static_cast<PlayMode>(playMode()));
+            applyPlayMode();
         }
     }
     return engine_.get();
@@ -158,14 +158,16 @@ void TOrbAudierePlayer::setVolume(int32_t v) {
 }
 
 void TOrbAudierePlayer::setRandom(bool v) {
-    store(random_, v);
     shuffle.setValue(v);
-    if (engine_) engine_->playList().SetMode(static_cast<PlayMode>(playMode()));
+    applyPlayMode();
 }
 
 void TOrbAudierePlayer::setLoop(bool v) {
-    store(loop_, v);
     repeat.setValue(v);
+    applyPlayMode();
+}
+
+void TOrbAudierePlayer::applyPlayMode() {
     if (engine_) engine_->playList().SetMode(static_cast<PlayMode>(playMode()));
 }
 

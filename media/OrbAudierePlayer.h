@@ -42,25 +42,20 @@ public:
     bool wantsDisplayTicks() const { return engine_ && engine_->state() == PlayerState::Playing; }
     void displayTick();
 
-    bool enableBtnMin() const { return enableBtnMin_; }
-    void setEnableBtnMin(bool v) {
-        store(enableBtnMin_, v);
-        minimize.setEnabled(v);
-    }
-    bool enableBtnClose() const { return enableBtnClose_; }
-    void setEnableBtnClose(bool v) {
-        store(enableBtnClose_, v);
-        close.setEnabled(v);
-    }
+    // The title buttons and the switches hold these settings themselves.
+    bool enableBtnMin() const { return minimize.enabled(); }
+    void setEnableBtnMin(bool v) { minimize.setEnabled(v); }
+    bool enableBtnClose() const { return close.enabled(); }
+    void setEnableBtnClose(bool v) { close.setEnabled(v); }
     int32_t volume() const { return volume_; }
     void setVolume(int32_t v);
-    bool random() const { return random_; }
+    bool random() const { return shuffle.value(); }
     void setRandom(bool v);
-    bool loop() const { return loop_; }
+    bool loop() const { return repeat.value(); }
     void setLoop(bool v);
     // What the playlist's order becomes: 0 in order, 1 shuffled, 2 repeating.
     // Shuffle wins when both switches are on.
-    int32_t playMode() const { return random_ ? 1 : loop_ ? 2 : 0; }
+    int32_t playMode() const { return random() ? 1 : loop() ? 2 : 0; }
     const std::wstring& idleTitle() const { return idleTitle_; }
     void setIdleTitle(const std::wstring& v);
     // A skin folder is what the options button offers, so it enables the button.
@@ -94,6 +89,8 @@ private:
     // What the panel shows of the engine's track, or the idle title when stopped.
     void showTrack();
     void wireElements();
+    // The switches' settings reach the engine's playlist.
+    void applyPlayMode();
     template <class T>
     void store(T& member, const T& value) {
         if (member == value) return;
@@ -101,9 +98,7 @@ private:
         repaint();
     }
 
-    bool enableBtnMin_ = false, enableBtnClose_ = false;
     int32_t volume_ = 100;
-    bool random_ = false, loop_ = false;
     std::wstring idleTitle_ = L"LUMORACRAFT";
     std::wstring skinPath_;
     bool acceptsDroppedFiles_ = true;
