@@ -34,6 +34,9 @@ public:
     virtual void mouseDown(MouseButton button, const MouseState& state, int32_t x, int32_t y) = 0;
     virtual void mouseMove(const MouseState& state, int32_t x, int32_t y) = 0;
     virtual void mouseUp(MouseButton button, const MouseState& state, int32_t x, int32_t y) = 0;
+    // Whether the control hears every move while a button it took is held,
+    // the pointer outside it too (a slider's thumb follows the pointer).
+    virtual bool keepsPointerWhileHeld() const { return false; }
     // The left button went down and came up over the control.
     virtual void click() = 0;
     virtual void doubleClick() = 0;

@@ -61,10 +61,9 @@ void ChildWindow::paintWindow(HDC dc, int, int) {
 }
 
 LRESULT ChildWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
-    if (router_) {
-        LRESULT result = 0;
-        if (router_->handle(msg, wp, lp, result)) return result;
-    }
+    LRESULT result = 0;
+    if (message(msg, wp, lp, result)) return result;
+    if (router_ && router_->handle(msg, wp, lp, result)) return result;
     if (msg == WM_ERASEBKGND) return 1;  // painting covers everything, off-screen
     if (msg == WM_PAINT) {
         paint();
@@ -74,14 +73,28 @@ LRESULT ChildWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void ChildWindow::paint() {
+    // Only what changed is painted: a ticking clock on a panel of twenty
+    // buttons costs the clock, not the panel.
+    GdiObject changed(CreateRectRgn(0, 0, 0, 0));
+    const bool regionKnown = changed && GetUpdateRgn(hwnd_, static_cast<HRGN>(changed.get()), FALSE) > NULLREGION;
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
     RECT client;
     GetClientRect(hwnd_, &client);
-    OffscreenBitmap picture(client.right, client.bottom);
-    if (picture.valid() && client.right > 0 && client.bottom > 0) {
+    RECT area = ps.rcPaint;
+    if (IsRectEmpty(&area)) area = client;
+    OffscreenBitmap picture(area.right - area.left, area.bottom - area.top);
+    if (picture.valid() && !IsRectEmpty(&area)) {
+        if (regionKnown) {
+            // Clip regions are in the bitmap's own pixels.
+            OffsetRgn(static_cast<HRGN>(changed.get()), -area.left, -area.top);
+            SelectClipRgn(picture.dc(), static_cast<HRGN>(changed.get()));
+        }
+        SetViewportOrgEx(picture.dc(), -area.left, -area.top, nullptr);
         paintWindow(picture.dc(), client.right, client.bottom);
-        picture.copyTo(dc, 0, 0);
+        SetViewportOrgEx(picture.dc(), 0, 0, nullptr);
+        SelectClipRgn(picture.dc(), nullptr);
+        picture.copyTo(dc, area.left, area.top);
     }
     EndPaint(hwnd_, &ps);
 }

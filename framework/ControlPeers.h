@@ -30,6 +30,12 @@ protected:
     // The whole client area (w x h) into dc, an off-screen picture that is
     // copied to the window in one step.
     virtual void paintWindow(HDC dc, int w, int h);
+    // A message of the window before the default handling; true when taken,
+    // with what the window answers.
+    virtual bool message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+        (void)msg, (void)wp, (void)lp, (void)result;
+        return false;
+    }
 
 private:
     LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);

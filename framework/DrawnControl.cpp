@@ -110,6 +110,13 @@ void EndRepaintBatch(HWND window) {
 
 void GraphicPeer::remember() { last_ = boundsOf(control_); }
 
+void GraphicPeer::invalidatePart(const RECT& part) {
+    RECT area = part;
+    OffsetRect(&area, control_.left(), control_.top());
+    RECT within;
+    if (IntersectRect(&within, &area, &last_)) invalidate(parent_, within);
+}
+
 void PaintParentBackground(const Control& control, HDC dc) {
     const WinControl* parent = control.parent();
     if (!parent) return;

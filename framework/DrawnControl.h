@@ -16,6 +16,10 @@ public:
     GraphicPeer(Control& control, HWND parentWindow);
     void changed(ControlChange what) override;
 
+protected:
+    // Asks for a repaint of part of the control (its own coordinates) only.
+    void invalidatePart(const RECT& part);
+
 private:
     void remember();
     Control& control_;

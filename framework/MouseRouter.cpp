@@ -128,7 +128,10 @@ bool MouseRouter::handle(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     switch (msg) {
         case WM_MOUSEMOVE: {
             POINT p = pointOf(lp);
-            Control* c = captured_ ? (contains(*captured_, p) ? captured_ : nullptr) : controlAt(p.x, p.y);
+            Control* c =
+                captured_
+                    ? (contains(*captured_, p) || targetOf(captured_)->keepsPointerWhileHeld() ? captured_ : nullptr)
+                    : controlAt(p.x, p.y);
             setHovered(c);
             if (!c || !isChild(c)) return false;
             targetOf(c)->mouseMove(stateOf(wp), p.x - c->left(), p.y - c->top());
