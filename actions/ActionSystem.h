@@ -1,12 +1,14 @@
 #pragma once
 // What the actions of one main window need from the system: the shell and the
 // programs it starts, messages, the password prompt, the popup menu and the
-// pointer, the window itself, sounds and music, and the picture viewers. The
+// pointer, the open-file dialog and folders, the window itself, sounds and music, and the picture viewers. The
 // main window holds one (TOrbForm::actionSystem); the Windows layer gives the
 // real one, tests give a fake that writes the calls down.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "actions/FolderEntry.h"
 
 namespace orb {
 
@@ -51,6 +53,16 @@ public:
     // index, -1 when none was chosen.
     virtual int showPopupMenu(const Control& control, const std::vector<std::wstring>& captions, bool atPointer) = 0;
     virtual bool pointerInside(const Control& control) = 0;
+    // A menu at the pointer whose captions show as written (an "&" is no
+    // accelerator); an empty caption is a separator, checked the item with
+    // the check mark or -1. The chosen index, -1 when none was chosen.
+    virtual int chooseFromMenu(const Control& control, const std::vector<std::wstring>& captions, int checked) = 0;
+    // The system's open-file dialog over the window. filter is pairs of a
+    // text and its patterns, all joined by "|"; the chosen files, in the
+    // dialog's order, none when cancelled.
+    virtual std::vector<std::wstring> chooseFiles(const std::wstring& filter, bool several) = 0;
+    // The entries of a folder ("\"-terminated) as the file system lists them; none for no folder.
+    virtual std::vector<FolderEntry> listFolder(const std::wstring& folder) = 0;
 
     virtual void minimize() = 0;
     // Closes the main window once the click that asked for it has finished.

@@ -8,24 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "actions/FolderEntry.h"
 #include "core/RandomSource.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/PixelRoutines.h"
 
 namespace orb {
-
-struct FolderEntry {
-    std::wstring name;
-    bool isFolder = false;
-};
-
-// One folder's entries, as the file system lists them.
-class FolderLister {
-public:
-    virtual ~FolderLister() = default;
-    // folder ends with "\"; a folder that does not exist has no entries.
-    virtual std::vector<FolderEntry> list(const std::wstring& folder) = 0;
-};
 
 // Full paths of the pictures (by extension) in folder, and in its
 // sub-folders when recursive, sorted without regard to case. Names starting

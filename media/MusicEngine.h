@@ -41,6 +41,11 @@ public:
     virtual PlayerState state() const = 0;
     virtual const TAudiereSongInfo& SongInfo() const = 0;
     virtual int32_t GetPositionSeconds() const = 0;
+    // -100 (left) .. 100 (right).
+    virtual void SetPan(int32_t pan) = 0;
+    // Where the track stands, and where it is sent, in thousandths of its length.
+    virtual int32_t GetPosition() const = 0;
+    virtual void Seek(int32_t permille) = 0;
 
     // Every change of state, and every start and stop of a track.
     std::function<void()> OnStateChange, OnTrackChange;

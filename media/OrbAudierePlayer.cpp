@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cwctype>
 
+#include "actions/ActionSystem.h"
 #include "actions/OrbMacros.h"
 #include "app/OrbForm.h"
+#include "app/OrbResource.h"
+#include "core/FileBytes.h"
 #include "media/PlayerPanelRules.h"
 
 namespace orb {
@@ -61,6 +64,29 @@ std::vector<std::wstring> skinMenuCaptions(const std::vector<std::wstring>& arch
     return captions;
 }
 
+std::vector<std::wstring> collectDroppedMusic(const std::vector<FolderEntry>& dropped, FolderLister& lister) {
+    // Far beyond any real drop; a junction pointing up the tree stops here.
+    constexpr size_t kMaxFiles = 100000, kMaxDepth = 32;
+    std::vector<std::wstring> files;
+    auto addFolder = [&](auto& self, const std::wstring& folder, size_t depth) -> void {
+        for (const FolderEntry& e : lister.list(folder)) {
+            if (files.size() >= kMaxFiles) return;
+            if (!e.isFolder) {
+                if (isDroppableMusicFile(e.name)) files.push_back(folder + e.name);
+            } else if (e.name != L"." && e.name != L".." && folder.size() > 3 && depth < kMaxDepth) {
+                self(self, folder + e.name + L"\\", depth + 1);
+            }
+        }
+    };
+    for (const FolderEntry& d : dropped) {
+        if (d.isFolder)
+            addFolder(addFolder, d.name.empty() || d.name.back() == L'\\' ? d.name : d.name + L"\\", 0);
+        else if (isDroppableMusicFile(d.name) && files.size() < kMaxFiles)
+            files.push_back(d.name);
+    }
+    return files;
+}
+
 TOrbAudierePlayer::TOrbAudierePlayer(Component* owner) : TWA2SkinUI(owner) {
     SetTitle(idleTitle_);
     // Options, minimise and close wait for their settings; shade, equaliser and playlist stay off.
@@ -68,6 +94,98 @@ TOrbAudierePlayer::TOrbAudierePlayer(Component* owner) : TWA2SkinUI(owner) {
                           static_cast<TWA2Button*>(&playlist)})
         b->setEnabled(false);
     wireElements();
+    skinData.onChange = [this] { applySkinData(); };
+}
+
+ActionSystem* TOrbAudierePlayer::actionSystem() const {
+    auto* form = dynamic_cast<const TOrbForm*>(parent());
+    return form ? form->actionSystem() : nullptr;
+}
+
+void TOrbAudierePlayer::applySkinData() {
+    currentSkin_.clear();
+    if (skinData.isEmpty()) {
+        if (const SheetSource* builtIn = BuiltInSkinSource()) loadSkin(*builtIn);
+        return;
+    }
+    // Read from memory: nothing of the project's goes to the temporary folder.
+    if (std::optional<SheetSource> sheets = archiveSheets(skinData.bytes())) loadSkin(*sheets);
+}
+
+void TOrbAudierePlayer::openSkinMenu() {
+    ActionSystem* system = actionSystem();
+    if (!system) return;
+    std::wstring folder = ExpandMacros(skinPath_);
+    if (folder.empty()) return;
+    if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
+    std::vector<std::wstring> archives;
+    for (const FolderEntry& e : system->listFolder(folder)) {
+        const std::wstring lower = lowerCase(e.name);
+        if (!e.isFolder && lower.size() > 4 && lower.compare(lower.size() - 4, 4, L".wsz") == 0)
+            archives.push_back(e.name);
+    }
+    const std::vector<std::wstring> skins = skinMenuCaptions(archives);
+    if (skins.empty()) return;
+    std::vector<std::wstring> items{effectiveText(TextId::MusicPlayerDefaultSkin), L""};
+    items.insert(items.end(), skins.begin(), skins.end());
+    int checked = currentSkin_.empty() ? 0 : -1;
+    for (size_t i = 0; i < skins.size(); ++i)
+        if (skins[i] == currentSkin_) checked = static_cast<int>(i + 2);
+    const int chosen = system->chooseFromMenu(*this, items, checked);
+    if (chosen == 0) {
+        applySkinData();
+    } else if (chosen >= 2 && chosen < static_cast<int>(items.size())) {
+        const std::wstring& caption = items[static_cast<size_t>(chosen)];
+        std::optional<std::vector<uint8_t>> bytes = readFileBytes(folder + caption + L".wsz");
+        std::optional<SheetSource> sheets = bytes ? archiveSheets(std::move(*bytes)) : std::nullopt;
+        // A skin that cannot be read leaves the one shown.
+        if (!sheets) return;
+        loadSkin(*sheets);
+        currentSkin_ = caption;
+    }
+}
+
+void TOrbAudierePlayer::openFiles() {
+    ActionSystem* system = actionSystem();
+    MusicEngine* e = engine();
+    if (!system || !e) return;
+    const std::wstring filter =
+        effectiveText(TextId::MusicPlayerFilterAll) +
+        L"|*.wav;*.ogg;*.mp3;*.mp2;*.mp1;*.wma;*.mod;*.xm;*.s3m;*.it;*.flac;*.spx;*.aiff;*.mid;*.rmi;*.midi;*.m3u;*."
+        L"pls|" +
+        effectiveText(TextId::MusicPlayerFilterMusic) +
+        L"|*.wav;*.ogg;*.mp3;*.mp2;*.mp1;*.wma;*.mod;*.xm;*.s3m;*.it;*.flac;*.spx;*.aiff;*.mid;*.rmi;*.midi|" +
+        effectiveText(TextId::MusicPlayerFilterPlaylist) + L"|*.m3u;*.pls";
+    const std::vector<std::wstring> files = system->chooseFiles(filter, true);
+    if (files.size() == 1)
+        e->OpenAndPlay(files.front());
+    else
+        playFiles(files);
+}
+
+void TOrbAudierePlayer::playFiles(const std::vector<std::wstring>& files) {
+    MusicEngine* e = engine();
+    if (!e || files.empty()) return;
+    e->playList().Clear();
+    for (const std::wstring& f : files) e->playList().AddFile(f);
+    e->Play(true);
+}
+
+void TOrbAudierePlayer::filesDropped(const std::vector<FolderEntry>& dropped) {
+    ActionSystem* system = actionSystem();
+    if (!acceptsDroppedFiles_ || designMode() || !system) return;
+    struct Lister final : FolderLister {
+        ActionSystem& system;
+        explicit Lister(ActionSystem& s) : system(s) {}
+        std::vector<FolderEntry> list(const std::wstring& folder) override { return system.listFolder(folder); }
+    } lister(*system);
+    playFiles(collectDroppedMusic(dropped, lister));
+}
+
+void TOrbAudierePlayer::panelPressed(MouseButton button) {
+    auto* form = dynamic_cast<TOrbForm*>(parent());
+    if (wmHandle && form) form->dragWindow();
+    if (button == MouseButton::Right && options.enabled()) openSkinMenu();
 }
 
 void TOrbAudierePlayer::wireElements() {
@@ -76,7 +194,10 @@ void TOrbAudierePlayer::wireElements() {
     };
     play.onClick = [this] {
         MusicEngine* e = engine();
-        if (e && e->playList().count() > 0) e->Play(false);
+        if (e && e->playList().count() > 0)
+            e->Play(false);
+        else
+            openFiles();
     };
     pause.onClick = [this] {
         MusicEngine* e = engine();
@@ -92,8 +213,26 @@ void TOrbAudierePlayer::wireElements() {
     next.onClick = [this] {
         if (MusicEngine* e = engine()) e->PlayNext();
     };
+    eject.onClick = [this] { openFiles(); };
+    options.onClick = [this] { openSkinMenu(); };
+    minimize.onClick = [this] {
+        if (ActionSystem* system = actionSystem()) system->minimize();
+    };
+    close.onClick = [this] {
+        if (ActionSystem* system = actionSystem()) system->close();
+    };
     shuffle.onClick = [this] { applyPlayMode(); };
     repeat.onClick = [this] { applyPlayMode(); };
+    volumeSlider.onChange = [this] {
+        volume_ = volumeSlider.value();
+        if (MusicEngine* e = engine()) e->SetVolume(volume_);
+    };
+    balanceSlider.onChange = [this] {
+        if (MusicEngine* e = engine()) e->SetPan(balanceSlider.value() * 2);
+    };
+    positionBar.onChange = [this] {
+        if (MusicEngine* e = engine()) e->Seek(positionBar.value());
+    };
 }
 
 void TOrbAudierePlayer::setIdleTitle(const std::wstring& v) {
@@ -109,6 +248,8 @@ void TOrbAudierePlayer::showTrack() {
         SetKhz(-1);
         SetTitle(idleTitle_);
         SetTime(-1);
+        positionBar.setEnabled(false);
+        positionBar.setValue(0);
         return;
     }
     const TAudiereSongInfo& info = e->SongInfo();
@@ -117,10 +258,15 @@ void TOrbAudierePlayer::showTrack() {
     SetKhz(info.SampleRate / 1000);
     SetTitle(playerTrackTitle(info.Title, info.Artist, info.FileName, info.Duration));
     SetTime(0);
+    positionBar.setEnabled(info.Duration > 0);
+    positionBar.setValue(0);
+    positionBar.duration = info.Duration;
 }
 
 void TOrbAudierePlayer::displayTick() {
-    if (engine_ && engine_->state() == PlayerState::Playing) SetTime(engine_->GetPositionSeconds());
+    if (!engine_ || engine_->state() != PlayerState::Playing) return;
+    SetTime(engine_->GetPositionSeconds());
+    positionBar.setValue(engine_->GetPosition());
 }
 
 TOrbAudierePlayer::~TOrbAudierePlayer() {
@@ -154,6 +300,7 @@ void TOrbAudierePlayer::formShown() {
 
 void TOrbAudierePlayer::setVolume(int32_t v) {
     store(volume_, v < 0 ? 0 : v > 100 ? 100 : v);
+    volumeSlider.setValue(volume_);
     if (engine_) engine_->SetVolume(volume_);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/FolderEntry.h"
 #include "app/OrbData.h"
 #include "core/Control.h"
 #include "core/StringList.h"
@@ -23,6 +24,14 @@ bool isDroppableMusicFile(const std::wstring& name);
 // The skin menu's entries for the archive files of a skin folder: names
 // without extension, sorted without regard to case; hidden files left out.
 std::vector<std::wstring> skinMenuCaptions(const std::vector<std::wstring>& archiveFileNames);
+
+// What a drop on the player plays: supported files as they are, the
+// supported files of folders and their subfolders depth first in the order
+// listed (a drive's root without its subfolders). Bounded, so that a folder
+// linked into itself cannot hold the menu.
+std::vector<std::wstring> collectDroppedMusic(const std::vector<FolderEntry>& dropped, FolderLister& lister);
+
+class ActionSystem;
 
 class TOrbAudierePlayer : public TWA2SkinUI {
 public:
@@ -68,9 +77,26 @@ public:
 
     // The owning main window's mode: the player keeps none of its own.
     bool designMode() const;
-    void setDesignMode(bool v) override { acceptsDroppedFiles_ = !v; }
+    void setDesignMode(bool v) override {
+        acceptsDroppedFiles_ = !v;
+        repaint();
+    }
     // Files and folders dropped on the running menu go to the playlist.
     bool acceptsDroppedFiles() const { return acceptsDroppedFiles_; }
+    // Paths dropped on the panel, each marked when it is a folder: what they
+    // hold that the player takes is played from the start.
+    void filesDropped(const std::vector<FolderEntry>& dropped);
+
+    // The skins of the skin folder as a menu at the pointer, the project's
+    // own first; nothing when the folder has no skin archives.
+    void openSkinMenu();
+    // The project's skin archive, or the built-in skin when it has none.
+    void applySkinData();
+    // The name of the skin chosen from the menu; empty for the project's.
+    const std::wstring& currentSkinName() const { return currentSkin_; }
+    // The open-file dialog: one file chosen plays at once, several replace the playlist.
+    void openFiles();
+    void panelPressed(MouseButton button) override;
 
     // The player moves its window when dragged by its bare surface.
     bool wmHandle = false;
@@ -91,6 +117,9 @@ private:
     void wireElements();
     // The switches' settings reach the engine's playlist.
     void applyPlayMode();
+    // The main window's actions, when the player stands on one.
+    ActionSystem* actionSystem() const;
+    void playFiles(const std::vector<std::wstring>& files);
     template <class T>
     void store(T& member, const T& value) {
         if (member == value) return;
@@ -101,6 +130,7 @@ private:
     int32_t volume_ = 100;
     std::wstring idleTitle_ = L"LUMORACRAFT";
     std::wstring skinPath_;
+    std::wstring currentSkin_;
     bool acceptsDroppedFiles_ = true;
     std::unique_ptr<MusicEngine> engine_;
     bool engineTried_ = false;

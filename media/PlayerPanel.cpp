@@ -1,10 +1,20 @@
 #include "media/PlayerPanel.h"
 
+#include <algorithm>
+
 namespace orb {
 
 namespace {
 SheetSource g_builtIn;
+SystemTextMeasure g_measure;
 }  // namespace
+
+void SetSystemTextMeasure(SystemTextMeasure measure) { g_measure = std::move(measure); }
+
+int measureSystemText(const std::wstring& text) {
+    // Without the system's measure, about a bitmap glyph's width per character.
+    return g_measure ? g_measure(text) : static_cast<int>(text.size()) * kGlyphWidth;
+}
 
 void SetBuiltInSkinSource(SheetSource source) { g_builtIn = std::move(source); }
 const SheetSource* BuiltInSkinSource() { return g_builtIn ? &g_builtIn : nullptr; }
@@ -79,8 +89,82 @@ void TWA2InfoBar::scroll() {
 
 void TWA2PanelFace::mouseDown(MouseButton button, const MouseState&, int32_t, int32_t) { panel_.panelPressed(button); }
 
+void TWA2PanelFace::repaintArea(int left, int top, int right, int bottom) {
+    // Taken by the peer within the notice; none left over for a later whole repaint.
+    area_ = IntRect{left, top, right, bottom};
+    repaint();
+    area_.reset();
+}
+
+TWA2Slider::TWA2Slider(TWA2SkinUI& panel, int left, int top, SliderGeometry geometry, int height,
+                       bool reportsWhileDragging)
+    : TWA2BasicControl(panel, left, top, geometry.width, height),
+      value_(geometry.min),
+      geometry_(geometry),
+      reportsWhileDragging_(reportsWhileDragging) {}
+
+void TWA2Slider::setValue(int v) {
+    if (dragging_) return;
+    v = std::clamp(v, geometry_.min, geometry_.max);
+    if (v == value_) return;
+    value_ = v;
+    repaint();
+}
+
+void TWA2Slider::setMin(int v) {
+    geometry_.min = std::min(v, geometry_.max);
+    setValue(value_);
+}
+
+void TWA2Slider::setMax(int v) {
+    geometry_.max = std::max(v, geometry_.min);
+    setValue(value_);
+}
+
+void TWA2Slider::mouseDown(MouseButton button, const MouseState&, int32_t x, int32_t) {
+    if (button != MouseButton::Left) return;
+    dragging_ = true;
+    const int thumb = thumbLeft();
+    if (x < thumb || x >= thumb + geometry_.thumbWidth) {
+        grab_ = geometry_.thumbWidth / 2;
+        value_ = geometry_.valueAt(x, grab_);
+        repaint();
+        if (reportsWhileDragging_) report();
+    } else {
+        grab_ = x - thumb;
+        repaint();
+    }
+    panel_.sliderDragged(*this);
+}
+
+void TWA2Slider::mouseMove(const MouseState&, int32_t x, int32_t) {
+    if (!dragging_) return;
+    value_ = geometry_.valueAt(x, grab_);
+    repaint();
+    if (reportsWhileDragging_) {
+        report();
+        afterDraggedMove();
+    }
+    panel_.sliderDragged(*this);
+}
+
+void TWA2Slider::mouseUp(MouseButton button, const MouseState&, int32_t, int32_t) {
+    if (button != MouseButton::Left || !dragging_) return;
+    dragging_ = false;
+    repaint();
+    panel_.sliderReleased(*this);
+    if (!reportsWhileDragging_) report();
+}
+
+const Bitmap32& TWA2Volume::sheet() const { return panel_.skin().volume; }
+
+TWA2Balance::TWA2Balance(TWA2SkinUI& panel) : TWA2Volume(panel, 177, {-50, 50, 38, 0, 0, 14, 10}) { value_ = 0; }
+
+const Bitmap32& TWA2Balance::sheet() const { return panel_.skin().balance; }
+
 TWA2SkinUI::TWA2SkinUI(Component* owner) : WinControl(owner) {
     WinControl::setBounds(left(), top(), kWidth, kHeight);
+    overlay.setVisible(false);
     if (const SheetSource* builtIn = BuiltInSkinSource()) loadSkin(*builtIn);
 }
 
@@ -97,16 +181,35 @@ void TWA2SkinUI::loadSkin(const SheetSource& sheets) {
     for (Control* c : controls()) c->parentBackgroundChanged();
 }
 
-void TWA2SkinUI::SetPlayState(uint8_t state) { store(playState_, state); }
-void TWA2SkinUI::SetTime(int32_t seconds) { store(time_, seconds); }
-void TWA2SkinUI::SetKbps(int32_t n) { store(kbps_, n); }
-void TWA2SkinUI::SetKhz(int32_t n) { store(khz_, n); }
+void TWA2SkinUI::SetPlayState(uint8_t state) { store(playState_, state, 26, 28, 35, 37); }
+void TWA2SkinUI::SetTime(int32_t seconds) { store(time_, seconds, 48, 26, 99, 39); }
+void TWA2SkinUI::SetKbps(int32_t n) { store(kbps_, n, 111, 43, 126, 49); }
+void TWA2SkinUI::SetKhz(int32_t n) { store(khz_, n, 156, 43, 166, 49); }
 
-void TWA2SkinUI::SetTitle(const std::wstring& text) {
-    const std::wstring shown = withEllipses(text);
-    // Text the system's font draws is measured at about a bitmap glyph's width per character.
-    title.setText(text, needsSystemFont(text) ? static_cast<int>(text.size()) * 5 : bitmapTextWidth(shown));
+void TWA2SkinUI::SetTitle(const std::wstring& text) { setInfoText(title, text); }
+
+void TWA2SkinUI::setInfoText(TWA2InfoBar& bar, const std::wstring& text) {
+    bar.setText(text, needsSystemFont(text) ? measureSystemText(text) : bitmapTextWidth(withEllipses(text)));
+    // The face's ticks scroll a title too wide for its bar: they hear of it through the face.
+    face.repaintArea(bar.left(), bar.top(), bar.left() + bar.width(), bar.top() + bar.height());
 }
+
+void TWA2SkinUI::ShowOverlay() {
+    overlay.setVisible(true);
+    title.setVisible(false);
+}
+
+void TWA2SkinUI::HideOverlay() {
+    title.setVisible(true);
+    overlay.setVisible(false);
+}
+
+void TWA2SkinUI::sliderDragged(TWA2Slider& slider) {
+    setInfoText(overlay, slider.overlayText());
+    ShowOverlay();
+}
+
+void TWA2SkinUI::sliderReleased(TWA2Slider&) { HideOverlay(); }
 
 void TWA2SkinUI::SetChannels(int32_t n) {
     mono.setLit(n == 1);

@@ -5,11 +5,13 @@
 // shows the play state, the time and the rates.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Control.h"
 #include "core/MouseTarget.h"
+#include "graphics/PixelRoutines.h"
 #include "media/PlayerPanelRules.h"
 #include "media/PlayerSkin.h"
 
@@ -110,12 +112,96 @@ private:
     bool unicode_ = false, scrolls_ = false;
 };
 
+// A slider over a sheet of the skin: pressed beside its thumb it jumps
+// there, pressed on it it keeps the grab; it tells its owner of the new
+// value while dragged, or only once released.
+class TWA2Slider : public TWA2BasicControl {
+public:
+    TWA2Slider(TWA2SkinUI& panel, int left, int top, SliderGeometry geometry, int height, bool reportsWhileDragging);
+    int value() const { return value_; }
+    // Ignored while the user drags; kept within the bounds otherwise.
+    void setValue(int v);
+    int min() const { return geometry_.min; }
+    int max() const { return geometry_.max; }
+    void setMin(int v);
+    void setMax(int v);
+    bool dragging() const { return dragging_; }
+    int thumbLeft() const { return geometry_.thumbLeft(value_); }
+    const SliderGeometry& geometry() const { return geometry_; }
+    // What the panel's overlay shows while the slider is dragged.
+    virtual std::wstring overlayText() const = 0;
+
+    void mouseDown(MouseButton button, const MouseState&, int32_t x, int32_t y) override;
+    void mouseMove(const MouseState&, int32_t x, int32_t y) override;
+    void mouseUp(MouseButton button, const MouseState&, int32_t x, int32_t y) override;
+    bool keepsPointerWhileHeld() const override { return true; }
+
+    std::function<void()> onChange;
+
+protected:
+    // After a dragged move has been told.
+    virtual void afterDraggedMove() {}
+    int value_ = 0;
+
+private:
+    void report() {
+        if (onChange) onChange();
+    }
+    SliderGeometry geometry_;
+    bool reportsWhileDragging_;
+    bool dragging_ = false;
+    int grab_ = 0;
+};
+
+// Volume and balance draw one of 28 background frames and a thumb from their sheet.
+class TWA2Volume : public TWA2Slider {
+public:
+    explicit TWA2Volume(TWA2SkinUI& panel) : TWA2Volume(panel, 107, {0, 100, 68, 0, 3, 14, 0}) { value_ = 100; }
+    std::wstring overlayText() const override { return volumeOverlay(value_); }
+    // Where the frames stand in the sheet.
+    virtual int backgroundX() const { return 0; }
+    virtual const Bitmap32& sheet() const;
+
+protected:
+    TWA2Volume(TWA2SkinUI& panel, int left, SliderGeometry geometry)
+        : TWA2Slider(panel, left, 57, geometry, 13, true) {}
+};
+
+class TWA2Balance : public TWA2Volume {
+public:
+    explicit TWA2Balance(TWA2SkinUI& panel);
+    std::wstring overlayText() const override { return balanceOverlay(value_); }
+    int backgroundX() const override { return 9; }
+    const Bitmap32& sheet() const override;
+
+protected:
+    void afterDraggedMove() override { value_ = balanceAfterMove(value_, min()); }
+};
+
+// Where the track stands, in thousandths; it seeks only once released.
+class TWA2PosBar : public TWA2Slider {
+public:
+    explicit TWA2PosBar(TWA2SkinUI& panel) : TWA2Slider(panel, 16, 72, {0, 1000, 248, 0, 0, 29, 0}, 10, false) {
+        setEnabled(false);
+    }
+    std::wstring overlayText() const override { return seekOverlay(value_, max(), duration); }
+    int32_t duration = 0;  // of the track, in whole seconds
+};
+
 // The panel's own painting: the skin's main image, the play state, the time and the rates.
 class TWA2PanelFace : public TWA2BasicControl {
 public:
     explicit TWA2PanelFace(TWA2SkinUI& panel) : TWA2BasicControl(panel, 0, 0, 275, 116) {}
     // A press on the bare panel, for the window to be dragged by it.
     void mouseDown(MouseButton button, const MouseState& state, int32_t x, int32_t y) override;
+    // Only the given part of the face changed: the time ticking need not
+    // repaint the buttons standing on it.
+    void repaintArea(int left, int top, int right, int bottom);
+    // The part a repaint notice is for; none for the whole face.
+    const std::optional<IntRect>& repaintAreaAsked() const { return area_; }
+
+private:
+    std::optional<IntRect> area_;
 };
 
 class TWA2SkinUI : public WinControl {
@@ -140,6 +226,12 @@ public:
     void SetKhz(int32_t n);
     void SetTitle(const std::wstring& text);
     void SetChannels(int32_t n);
+    // The overlay shows in the title's place while a slider is dragged.
+    void ShowOverlay();
+    void HideOverlay();
+    // A slider was pressed or moved while held, or let go.
+    virtual void sliderDragged(TWA2Slider& slider);
+    virtual void sliderReleased(TWA2Slider& slider);
     uint32_t textColor() const { return textColor_; }
 
     // A press on the bare panel.
@@ -154,22 +246,30 @@ public:
     TWA2Switch shuffle{*this, 164, 89, 47, 15, &TWA2Skin::shuffle}, repeat{*this, 210, 89, 28, 15, &TWA2Skin::repeat},
         equalizer{*this, 219, 58, 23, 12, &TWA2Skin::equalizer}, playlist{*this, 242, 58, 23, 12, &TWA2Skin::playlist};
     TWA2Indicator mono{*this, 212, 41, &TWA2Skin::mono}, stereo{*this, 239, 41, &TWA2Skin::stereo};
-    TWA2InfoBar title{*this, 111, 26, 155, 10};
+    TWA2Volume volumeSlider{*this};
+    TWA2Balance balanceSlider{*this};
+    TWA2PosBar positionBar{*this};
+    TWA2InfoBar title{*this, 111, 26, 155, 10}, overlay{*this, 111, 26, 155, 10};
 
 private:
     template <class T>
-    bool store(T& member, T value) {
-        if (member == value) return false;
+    void store(T& member, T value, int left, int top, int right, int bottom) {
+        if (member == value) return;
         member = value;
-        face.repaint();
-        return true;
+        face.repaintArea(left, top, right, bottom);
     }
+    void setInfoText(TWA2InfoBar& bar, const std::wstring& text);
 
     TWA2Skin skin_;
     uint32_t textColor_ = 0;
     uint8_t playState_ = 0;
     int32_t time_ = -1, kbps_ = -1, khz_ = -1;
 };
+
+// How wide the system's font draws a title that the bitmap font cannot.
+using SystemTextMeasure = std::function<int(const std::wstring& text)>;
+void SetSystemTextMeasure(SystemTextMeasure measure);
+int measureSystemText(const std::wstring& text);
 
 // The built-in skin's sheets, from wherever the program keeps them; none by default.
 void SetBuiltInSkinSource(SheetSource source);

@@ -3,6 +3,7 @@
 // it writes every request down as one line, answers what the test sets, and
 // does nothing else. Given to the form as its window effects too, it writes
 // down copy and print requests, so that one log shows all an action did.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,21 @@ public:
         return menuChoice;
     }
     bool pointerInside(const orb::Control&) override { return pointerStaysInside; }
+    int chooseFromMenu(const orb::Control&, const std::vector<std::wstring>& captions, int checked) override {
+        std::wstring line = L"choose";
+        for (size_t i = 0; i < captions.size(); ++i)
+            line += (static_cast<int>(i) == checked ? L" [x " : L" [") + captions[i] + L"]";
+        write(line);
+        return menuChoice;
+    }
+    std::vector<std::wstring> chooseFiles(const std::wstring& filter, bool several) override {
+        write(L"open " + filter + (several ? L" several" : L""));
+        return chosenFiles;
+    }
+    std::vector<orb::FolderEntry> listFolder(const std::wstring& folder) override {
+        auto found = folders.find(folder);
+        return found == folders.end() ? std::vector<orb::FolderEntry>{} : found->second;
+    }
 
     void minimize() override { write(L"minimize"); }
     void close() override { write(L"close"); }
@@ -102,6 +118,8 @@ public:
     orb::ElevatedLaunch elevated{true, 42, 0};
     std::vector<std::wstring> answers;  // typed passwords, one per prompt; none left: cancelled
     int menuChoice = -1;
+    std::vector<std::wstring> chosenFiles;                          // by the open dialog
+    std::map<std::wstring, std::vector<orb::FolderEntry>> folders;  // "\"-terminated paths
     bool pointerStaysInside = true, musicOn = false;
     // What the password prompt was given.
     std::vector<std::wstring> previousTyped;

@@ -51,6 +51,12 @@ std::unique_ptr<DrawnPeer> programPeerFor(Control& control, HWND parentWindow) {
     return DrawnOrHostedPeerFor(control, parentWindow);
 }
 
+// Every windowed control with a window of its own: the music player's, then the hosted ones.
+std::unique_ptr<ChildWindow> programWindowFor(WinControl& control, HWND parentWindow) {
+    if (auto window = PlayerWindowFor(control, parentWindow)) return window;
+    return HostedWindowFor(control, parentWindow);
+}
+
 constexpr wchar_t kDefaultTitle[] = L"Lumora";
 
 struct Startup {
@@ -184,7 +190,7 @@ int runMenu(MediaRuntime& media) {
     s.window = window.get();
     HWND hwnd = window->hwnd();
     form.setPeer(std::move(window));
-    attachControlPeers(form, hwnd, &programPeerFor, &HostedWindowFor);
+    attachControlPeers(form, hwnd, &programPeerFor, &programWindowFor);
     s.mainWindow = std::make_unique<MainWindow>(form, *s.window);
     s.actions = std::make_unique<WinActionSystem>(form);
     applyIcons(s);
@@ -231,6 +237,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     SetTimerThreadMaker(&MakeWinTimerThread);
     SetMusicEngineMaker(&TAudierePlayer::make);
     SetBuiltInSkinSource(ResourceSkinSheets());
+    SetSystemTextMeasure(&MeasureSystemTitle);
     MediaRuntime media;
     try {
         runMenu(media);

@@ -1,15 +1,19 @@
 #include "app/win/WinActionSystem.h"
 
+#include <commdlg.h>
+
 #include "actions/win/OrbAction.h"
 #include "actions/win/OrbMsgForm.h"
 #include "actions/win/OrbUtils.h"
 #include "actions/win/PictureViewers.h"
+#include "actions/win/SlideShowForm.h"
 #include "app/OrbForm.h"
 #include "app/win/OrbModalForm.h"
 #include "framework/Application.h"
 #include "framework/ControlPeers.h"
 #include "framework/FormWindow.h"
 #include "framework/PopupMenu.h"
+#include "framework/SystemLibrary.h"
 
 namespace orb {
 
@@ -85,6 +89,48 @@ bool WinActionSystem::pointerInside(const Control& control) {
     if (!owner || !GetCursorPos(&p) || !ScreenToClient(owner, &p)) return false;
     return p.x >= control.left() && p.x < control.left() + control.width() && p.y >= control.top() &&
            p.y < control.top() + control.height();
+}
+
+int WinActionSystem::chooseFromMenu(const Control& control, const std::vector<std::wstring>& captions, int checked) {
+    HWND owner = windowOfParent(control);
+    POINT at;
+    if (!owner || !GetCursorPos(&at)) return -1;
+    return TrackCheckedMenu(owner, at, captions, checked);
+}
+
+std::vector<std::wstring> WinActionSystem::chooseFiles(const std::wstring& filter, bool several) {
+    // The dialog's library is not one the program imports: it comes from the system folder when asked for.
+    using OpenFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+    static const auto open = systemFunction<OpenFn>(L"comdlg32.dll", "GetOpenFileNameW");
+    if (!open) return {};
+    std::wstring pairs = filter;
+    for (wchar_t& c : pairs)
+        if (c == L'|') c = L'\0';
+    pairs.append(2, L'\0');
+    std::vector<wchar_t> names(several ? 65519 : MAX_PATH, L'\0');
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = window();
+    ofn.lpstrFilter = pairs.c_str();
+    ofn.lpstrFile = names.data();
+    ofn.nMaxFile = static_cast<DWORD>(names.size());
+    ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_ENABLESIZING |
+                (several ? OFN_ALLOWMULTISELECT : 0);
+    if (!open(&ofn)) return {};
+    // One file: its whole path. Several: the folder, then each name, each ended by a null.
+    std::vector<std::wstring> parts;
+    for (const wchar_t* p = names.data(); p < names.data() + names.size() && *p; p += wcslen(p) + 1)
+        parts.emplace_back(p);
+    if (parts.size() <= 1) return parts;
+    std::wstring folder = parts.front();
+    if (folder.back() != L'\\') folder += L'\\';
+    std::vector<std::wstring> files;
+    for (size_t i = 1; i < parts.size(); ++i) files.push_back(folder + parts[i]);
+    return files;
+}
+
+std::vector<FolderEntry> WinActionSystem::listFolder(const std::wstring& folder) {
+    return SystemFolderLister().list(folder);
 }
 
 void WinActionSystem::minimize() {

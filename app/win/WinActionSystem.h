@@ -33,6 +33,9 @@ public:
     bool askPassword(const std::wstring& title, const std::wstring& prompt, std::wstring& text) override;
     int showPopupMenu(const Control& control, const std::vector<std::wstring>& captions, bool atPointer) override;
     bool pointerInside(const Control& control) override;
+    int chooseFromMenu(const Control& control, const std::vector<std::wstring>& captions, int checked) override;
+    std::vector<std::wstring> chooseFiles(const std::wstring& filter, bool several) override;
+    std::vector<FolderEntry> listFolder(const std::wstring& folder) override;
 
     void minimize() override;
     void close() override;

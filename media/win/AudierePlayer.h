@@ -46,11 +46,11 @@ public:
     bool mute() const override { return mute_; }
     void SetMute(bool m) override;
     int32_t pan() const { return pan_; }
-    void SetPan(int32_t p);
+    void SetPan(int32_t p) override;
     // Per mille of the track, and whole seconds; 0 with nothing seekable.
-    int32_t GetPosition() const;
+    int32_t GetPosition() const override;
     int32_t GetPositionSeconds() const override;
-    void Seek(int32_t permille);
+    void Seek(int32_t permille) override;
 
     PlayerState state() const override { return state_; }
     const std::wstring& currentFile() const { return currentFile_; }

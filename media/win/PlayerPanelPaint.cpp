@@ -1,6 +1,9 @@
 #include "media/win/PlayerPanelPaint.h"
 
 #include <algorithm>
+#include <optional>
+
+#include <shellapi.h>
 
 #include "framework/Colors.h"
 #include "framework/Handles.h"
@@ -27,19 +30,28 @@ void drawBitmapText(HDC dc, const Bitmap32& font, std::wstring_view text, int x,
         drawPart(dc, font, g.sourceX, g.sourceY, g.width, kGlyphHeight, x + g.x, y);
 }
 
+// Titles beyond the bitmap font's characters: the system's small font, smoothed.
+GdiObject titleFont() {
+    LOGFONTW lf{};
+    lf.lfHeight = -9;
+    lf.lfQuality = ANTIALIASED_QUALITY;
+    wcscpy_s(lf.lfFaceName, L"Tahoma");
+    return GdiObject(CreateFontIndirectW(&lf));
+}
+
 class FacePeer final : public DrawnPeer {
 public:
-    FacePeer(TWA2PanelFace& face, HWND parent) : DrawnPeer(face, parent), face_(face), timer_([this] { tick(); }) {}
+    FacePeer(TWA2PanelFace& face, HWND parent) : DrawnPeer(face, parent), face_(face), timer_([this] { tick(); }) {
+        followMotion();
+    }
 
     void changed(ControlChange what) override {
-        DrawnPeer::changed(what);
-        // The ticks run only while something moves: the time of a playing
-        // track, or a title too wide for its bar.
-        const bool wanted = face_.visible() && (playing() || panel().title.scrolls());
-        if (wanted && !timer_.running())
-            timer_.start(200);
-        else if (!wanted && timer_.running())
-            timer_.stop();
+        const std::optional<IntRect>& part = face_.repaintAreaAsked();
+        if (what == ControlChange::Repaint && part)
+            invalidatePart(RECT{part->left, part->top, part->right, part->bottom});
+        else
+            DrawnPeer::changed(what);
+        followMotion();
     }
 
     void paintControl(HDC dc) override {
@@ -62,10 +74,19 @@ private:
         auto* player = dynamic_cast<const TOrbAudierePlayer*>(&face_.panel());
         return player && player->wantsDisplayTicks();
     }
+    // The ticks run only while something moves: the time of a playing
+    // track, or a title too wide for its bar.
+    void followMotion() {
+        const bool wanted = face_.visible() && (playing() || panel().title.scrolls());
+        if (wanted && !timer_.running())
+            timer_.start(200);
+        else if (!wanted && timer_.running())
+            timer_.stop();
+    }
     void tick() {
         if (auto* player = dynamic_cast<TOrbAudierePlayer*>(&panel())) player->displayTick();
         panel().title.scroll();
-        changed(ControlChange::Repaint);
+        followMotion();
     }
 
     TWA2PanelFace& face_;
@@ -97,6 +118,42 @@ private:
     TWA2Indicator& lamp_;
 };
 
+// Volume and balance: one of 28 background frames, the thumb over it.
+class SliderPeer final : public DrawnPeer {
+public:
+    SliderPeer(TWA2Volume& slider, HWND parent) : DrawnPeer(slider, parent), slider_(slider) {}
+    void paintControl(HDC dc) override {
+        PaintParentBackground(slider_, dc);
+        const Bitmap32& sheet = slider_.sheet();
+        const int w = slider_.width(), h = slider_.height();
+        constexpr int kSpacing = 2, kThumbW = 14, kThumbH = 11, kGap = 1, kThumbYExtra = 2;
+        const int frame = slider_.geometry().backgroundFrame(slider_.value());
+        drawPart(dc, sheet, slider_.backgroundX(), frame * (h + kSpacing), w, h, 0, 0);
+        const int thumbX = slider_.dragging() ? 0 : kThumbW + kGap;
+        drawPart(dc, sheet, thumbX, (h + kSpacing) * 28 + kThumbYExtra, kThumbW, kThumbH, slider_.thumbLeft(),
+                 (h - kThumbH) / 2);
+    }
+
+private:
+    TWA2Volume& slider_;
+};
+
+class PosBarPeer final : public DrawnPeer {
+public:
+    PosBarPeer(TWA2PosBar& bar, HWND parent) : DrawnPeer(bar, parent), bar_(bar) {}
+    void paintControl(HDC dc) override {
+        PaintParentBackground(bar_, dc);
+        const Bitmap32& sheet = bar_.panel().skin().posbar;
+        const int w = bar_.width(), h = bar_.height();
+        drawPart(dc, sheet, 0, 0, w, h, 0, 0);
+        drawPart(dc, sheet, bar_.dragging() ? w + 30 : w, 0, 29, h,
+                 positionThumbX(w, bar_.value(), bar_.min(), bar_.max()), 0);
+    }
+
+private:
+    TWA2PosBar& bar_;
+};
+
 class InfoBarPeer final : public DrawnPeer {
 public:
     InfoBarPeer(TWA2InfoBar& bar, HWND parent) : DrawnPeer(bar, parent), bar_(bar) {}
@@ -107,11 +164,7 @@ public:
             drawBitmapText(dc, p.skin().font, withEllipses(bar_.text()), 0, 2, bar_.width());
             return;
         }
-        LOGFONTW lf{};
-        lf.lfHeight = -9;
-        lf.lfQuality = ANTIALIASED_QUALITY;
-        wcscpy_s(lf.lfFaceName, L"Tahoma");
-        GdiObject font(CreateFontIndirectW(&lf));
+        GdiObject font = titleFont();
         SelectedObject selected(dc, font.get());
         SetBkMode(dc, TRANSPARENT);
         const uint32_t c = p.textColor();
@@ -123,7 +176,57 @@ private:
     TWA2InfoBar& bar_;
 };
 
+// The player's window: files and folders dropped on it go to the player,
+// while the main window is not being designed.
+class PlayerWindow final : public ChildWindow {
+public:
+    PlayerWindow(TOrbAudierePlayer& player, HWND parent) : ChildWindow(player, parent), player_(player) {
+        followDesignMode();
+    }
+    void changed(ControlChange what) override {
+        ChildWindow::changed(what);
+        followDesignMode();
+    }
+
+protected:
+    bool message(UINT msg, WPARAM wp, LPARAM, LRESULT& result) override {
+        if (msg != WM_DROPFILES) return false;
+        auto drop = reinterpret_cast<HDROP>(wp);
+        std::vector<FolderEntry> dropped;
+        const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+        for (UINT i = 0; i < count; ++i) {
+            std::wstring name(DragQueryFileW(drop, i, nullptr, 0), L'\0');
+            if (name.empty()) continue;
+            DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size() + 1));
+            const DWORD attributes = GetFileAttributesW(name.c_str());
+            dropped.push_back(
+                {name, attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+        }
+        // The drop is finished before the files play: the player may take its time opening them.
+        DragFinish(drop);
+        player_.filesDropped(dropped);
+        result = 0;
+        return true;
+    }
+
+private:
+    void followDesignMode() {
+        const bool accepts = player_.acceptsDroppedFiles();
+        if (accepts == accepting_) return;
+        accepting_ = accepts;
+        DragAcceptFiles(hwnd(), accepts);
+    }
+
+    TOrbAudierePlayer& player_;
+    std::optional<bool> accepting_;
+};
+
 }  // namespace
+
+std::unique_ptr<ChildWindow> PlayerWindowFor(WinControl& control, HWND parentWindow) {
+    auto* player = dynamic_cast<TOrbAudierePlayer*>(&control);
+    return player ? std::make_unique<PlayerWindow>(*player, parentWindow) : nullptr;
+}
 
 std::unique_ptr<DrawnPeer> PlayerPeerFor(Control& control, HWND parentWindow) {
     if (auto* face = dynamic_cast<TWA2PanelFace*>(&control)) return std::make_unique<FacePeer>(*face, parentWindow);
@@ -131,7 +234,19 @@ std::unique_ptr<DrawnPeer> PlayerPeerFor(Control& control, HWND parentWindow) {
     if (auto* lamp = dynamic_cast<TWA2Indicator*>(&control))
         return std::make_unique<IndicatorPeer>(*lamp, parentWindow);
     if (auto* bar = dynamic_cast<TWA2InfoBar*>(&control)) return std::make_unique<InfoBarPeer>(*bar, parentWindow);
+    if (auto* slider = dynamic_cast<TWA2Volume*>(&control)) return std::make_unique<SliderPeer>(*slider, parentWindow);
+    if (auto* bar = dynamic_cast<TWA2PosBar*>(&control)) return std::make_unique<PosBarPeer>(*bar, parentWindow);
     return nullptr;
+}
+
+int MeasureSystemTitle(const std::wstring& text) {
+    MemoryDc dc(CreateCompatibleDC(nullptr));
+    GdiObject font = titleFont();
+    if (!dc.get() || !font) return static_cast<int>(text.size()) * kGlyphWidth;
+    SelectedObject selected(dc.get(), font.get());
+    int width = 0, height = 0;
+    MeasureText(dc.get(), text, true, DT_LEFT | DT_NOPREFIX, width, height);
+    return width;
 }
 
 SheetSource ResourceSkinSheets() {

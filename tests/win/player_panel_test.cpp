@@ -3,7 +3,11 @@
 // and title, and a transport button's pressed look.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
 #include "DibCanvas.h"
+#include "FakeActionSystem.h"
+#include "FakeMusicEngine.h"
 #include "app/OrbForm.h"
 #include "fixtures/ZipFiles.h"
 #include "fixtures/pictures/PictureFiles.h"
@@ -42,6 +46,59 @@ struct PanelScene {
 };
 
 uint32_t rgb(const Bitmap32& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+orbtest::RecordingEngine* g_engine = nullptr;
+std::unique_ptr<MusicEngine> makeRecordingEngine() {
+    auto engine = std::make_unique<orbtest::RecordingEngine>();
+    g_engine = engine.get();
+    return engine;
+}
+
+// A player in its own window, as the program makes it, with an engine that
+// writes down what it is asked.
+struct PlayerWindowScene {
+    PlayerWindowScene() {
+        SetBuiltInSkinSource(ResourceSkinSheets());
+        SetMusicEngineMaker(&makeRecordingEngine);
+        orbtest::RecordingEngine::log = &calls;
+        form.setClientWidth(300);
+        form.setClientHeight(140);
+        form.setPeer(std::make_unique<FormWindow>(form, L"TPlayerWindowTest"));
+        player = new TOrbAudierePlayer(&form);
+        player->setParent(&form);
+        attachControlPeers(form, static_cast<FormWindow*>(form.peer())->hwnd(), &PlayerPeerFor, &PlayerWindowFor);
+        window = windowOf(*player);
+        player->engine();
+        calls.clear();  // the engine's start
+    }
+    ~PlayerWindowScene() {
+        orbtest::RecordingEngine::log = nullptr;
+        SetMusicEngineMaker(nullptr);
+        SetBuiltInSkinSource(nullptr);
+    }
+    void send(UINT msg, int x, int y, WPARAM keys = 0) { SendMessageW(window, msg, keys, MAKELPARAM(x, y)); }
+
+    TOrbForm form{nullptr};
+    orbtest::FakeActionSystem system{form};
+    TOrbAudierePlayer* player = nullptr;  // the form's
+    HWND window = nullptr;
+    std::vector<std::wstring> calls;
+};
+
+// What the shell hands a window when files are dropped on it.
+HGLOBAL dropOf(const std::vector<std::wstring>& paths) {
+    std::wstring names;
+    for (const std::wstring& p : paths) names += p + L'\0';
+    names += L'\0';
+    const size_t bytes = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(), names.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    return memory;
+}
 
 }  // namespace
 
@@ -86,4 +143,46 @@ TEST(PlayerPanel, AGeneratedSkinArchiveReplacesTheLookAndAMissingSheetKeepsTheOl
     EXPECT_EQ(s.at(250, 110), 0x2060A0u);
     EXPECT_EQ(s.at(50, 70), 0xC08040u);
     EXPECT_EQ(s.at(45, 92), oldPlay);
+}
+
+TEST(PlayerPanel, SlidersShowTheirFrameAndThumbFromTheSkin) {
+    PanelScene s;
+    const TWA2Skin& skin = s.player->skin();
+    s.player->setVolume(50);
+    s.paint();
+    // Volume 50: frame 13 of 28 (15 rows apart), the resting thumb (the right one) at 25, one row down.
+    EXPECT_EQ(s.at(107 + 2, 57 + 6), rgb(skin.volume, 2, 13 * 15 + 6));
+    EXPECT_EQ(s.at(107 + 25 + 7, 57 + 1 + 5), rgb(skin.volume, 15 + 7, 422 + 5));
+    // Balance in the middle: frame 0 from nine columns in, the thumb centred at 12.
+    EXPECT_EQ(s.at(177 + 2, 57 + 6), rgb(skin.balance, 9 + 2, 6));
+    EXPECT_EQ(s.at(177 + 12 + 7, 57 + 1 + 5), rgb(skin.balance, 15 + 7, 422 + 5));
+    // The position bar at its start: its thumb over the bar's left end.
+    EXPECT_EQ(s.at(16 + 100, 72 + 5), rgb(skin.posbar, 100, 5));
+    EXPECT_EQ(s.at(16 + 5, 72 + 5), rgb(skin.posbar, 248 + 5, 5));
+}
+
+TEST(PlayerPanel, ASliderDraggedThroughTheWindowFollowsThePointerBeyondItself) {
+    PlayerWindowScene s;
+    ASSERT_TRUE(s.window);
+    s.send(WM_LBUTTONDOWN, 107 + 7, 60, MK_LBUTTON);
+    EXPECT_EQ(s.player->volumeSlider.value(), 0);
+    EXPECT_TRUE(s.player->overlay.visible());
+    // Far to the right of the slider, over the balance: still the volume's.
+    s.send(WM_MOUSEMOVE, 200, 60, MK_LBUTTON);
+    EXPECT_EQ(s.player->volumeSlider.value(), 100);
+    EXPECT_EQ(s.player->balanceSlider.value(), 0);
+    s.send(WM_LBUTTONUP, 200, 60);
+    EXPECT_FALSE(s.player->overlay.visible());
+    EXPECT_EQ(s.calls, (std::vector<std::wstring>{L"volume 0", L"volume 100"}));
+}
+
+TEST(PlayerPanel, FilesDroppedOnThePlayerWindowArePlayedAndOthersIgnored) {
+    PlayerWindowScene s;
+    ASSERT_TRUE(s.window);
+    SendMessageW(s.window, WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf({L"C:\\nothing.wma"})), 0);
+    EXPECT_TRUE(s.calls.empty());
+    SendMessageW(s.window, WM_DROPFILES,
+                 reinterpret_cast<WPARAM>(dropOf({L"C:\\m\\one.mp3", L"C:\\m\\x.txt", L"C:\\m\\two.ogg"})), 0);
+    EXPECT_EQ(s.calls, (std::vector<std::wstring>{L"play restart"}));
+    ASSERT_EQ(s.player->engine()->playList().count(), 2);
 }
