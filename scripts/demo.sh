@@ -30,6 +30,8 @@ mkdir -p "$run"
 cp "$out/win64/menuhost.exe" "$run/menuhost.exe"
 # What the menu opens lies beside it, as on a disc.
 cp -r examples/demo/disc/. "$run/"
+# The music player plays through the audio library beside the program.
+cp "$out/win64/audiere.dll" "$run/audiere.dll"
 inspect="$out/win64/tests/win/wininspect.exe"
 
 source scripts/wine-env.sh
