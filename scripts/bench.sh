@@ -2,8 +2,9 @@
 # Builds the benchmarks in Release (no sanitizers) and runs them: gradient
 # fills, blending, slide-show transitions, project reading and audio decoding
 # natively, then painting through the real window system and the start of a
-# menu with a splash and the processor time of a slide show and of scrolling
-# and animated text, the 64-bit build under wine.
+# menu with a splash and the processor time of a slide show, of scrolling and
+# animated text, of an animated GIF and of the music player playing, the
+# 64-bit build under wine.
 # Arguments go to the native benchmarks (for example --benchmark_filter=Blend).
 # ORB_BUILD_ROOT (default "build") is where it builds.
 set -euo pipefail
@@ -29,3 +30,4 @@ orb_wine_server
 python3 bench/win/splash_timeline.py "$out/native" "$out/win64"
 python3 bench/win/slide_show_cpu.py "$out/native" "$out/win64"
 python3 bench/win/scroll_text_cpu.py "$out/native" "$out/win64"
+python3 bench/win/media_cpu.py "$out/native" "$out/win64"
