@@ -85,14 +85,19 @@ const ClassInfo& TOrbButton::staticClass() {
         b.integer("GlyphMargin", &C::glyphMargin, 6);
         b.factory([](Component* owner) -> std::unique_ptr<Component> { return std::make_unique<C>(owner); });
         ClassInfo built = b.build();
-        // Every setter repaints; the look changes with any of them.
+        // Every setter repaints; the look changes with any of them. The plain
+        // accessors stay here, found by their property's index.
+        static std::vector<std::pair<PropFn<Scalar(const Persistent&)>, PropFn<void(Persistent&, const Scalar&)>>>
+            plain;
         for (PropInfo& p : built.properties) {
             if (!p.set || p.name == "Opacity") continue;
-            p.set = [inner = p.set, get = p.get](Persistent& o, const Scalar& v) {
-                auto& button = static_cast<C&>(o);
+            const size_t index = plain.size();
+            plain.emplace_back(p.get, p.set);
+            p.set = [index](Persistent& o, const Scalar& v) {
+                const auto& [get, set] = plain[index];
                 if (get && get(o) == v) return;
-                inner(o, v);
-                button.repaint();
+                set(o, v);
+                static_cast<C&>(o).repaint();
             };
         }
         return built;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,15 +44,45 @@ using Scalar = std::variant<std::monostate, int64_t, double, std::string, std::w
 
 struct ClassInfo;
 
+// A property's getter or setter: a function pointer and the few bytes it was
+// made with (a member pointer, an index). Tables hold hundreds of them, and a
+// general function wrapper per member and type weighed tens of kilobytes in
+// the shipped program.
+template <class Sig>
+class PropFn;
+template <class R, class... A>
+class PropFn<R(A...)> {
+public:
+    PropFn() = default;
+    PropFn(std::nullptr_t) {}
+    template <class F>
+    requires(!std::is_same_v<std::decay_t<F>, PropFn> && std::is_invocable_r_v<R, const F&, A...>) PropFn(F f) {
+        static_assert(std::is_trivially_copyable_v<F> && std::is_trivially_destructible_v<F>,
+                      "a property function holds plain values only");
+        static_assert(sizeof(F) <= sizeof(data_) && alignof(F) <= alignof(void*), "too much to hold");
+        ::new (static_cast<void*>(data_)) F(f);
+        call_ = [](const unsigned char* data, A... a) -> R {
+            return (*std::launder(reinterpret_cast<const F*>(data)))(std::forward<A>(a)...);
+        };
+    }
+    explicit operator bool() const { return call_ != nullptr; }
+    R operator()(A... a) const { return call_(data_, std::forward<A>(a)...); }
+
+private:
+    R (*call_)(const unsigned char*, A...) = nullptr;
+    // Room for a member function pointer, the largest thing a table captures.
+    alignas(void*) unsigned char data_[2 * sizeof(void*)]{};
+};
+
 struct PropInfo {
     std::string name;
     PropKind kind = PropKind::Integer;
     const EnumType* enumType = nullptr;      // Enum, Bool, Set (element type)
     const IdentMap* idents = nullptr;        // Integer
     const ClassInfo* objectClass = nullptr;  // Object, ComponentRef: the declared class
-    std::function<Scalar(const Persistent&)> get;
-    std::function<void(Persistent&, const Scalar&)> set;  // empty: read-only
-    std::function<Persistent*(Persistent&)> object;       // Object: the owned object
+    PropFn<Scalar(const Persistent&)> get;
+    PropFn<void(Persistent&, const Scalar&)> set;  // empty: read-only
+    PropFn<Persistent*(Persistent&)> object;       // Object: the owned object
     Scalar defaultValue;
 };
 
