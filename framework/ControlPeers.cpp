@@ -75,28 +75,9 @@ LRESULT ChildWindow::handle(UINT msg, WPARAM wp, LPARAM lp) {
 void ChildWindow::paint() {
     // Only what changed is painted: a ticking clock on a panel of twenty
     // buttons costs the clock, not the panel.
-    GdiObject changed(CreateRectRgn(0, 0, 0, 0));
-    const bool regionKnown = changed && GetUpdateRgn(hwnd_, static_cast<HRGN>(changed.get()), FALSE) > NULLREGION;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
     RECT client;
     GetClientRect(hwnd_, &client);
-    RECT area = ps.rcPaint;
-    if (IsRectEmpty(&area)) area = client;
-    OffscreenBitmap picture(area.right - area.left, area.bottom - area.top);
-    if (picture.valid() && !IsRectEmpty(&area)) {
-        if (regionKnown) {
-            // Clip regions are in the bitmap's own pixels.
-            OffsetRgn(static_cast<HRGN>(changed.get()), -area.left, -area.top);
-            SelectClipRgn(picture.dc(), static_cast<HRGN>(changed.get()));
-        }
-        SetViewportOrgEx(picture.dc(), -area.left, -area.top, nullptr);
-        paintWindow(picture.dc(), client.right, client.bottom);
-        SetViewportOrgEx(picture.dc(), 0, 0, nullptr);
-        SelectClipRgn(picture.dc(), nullptr);
-        picture.copyTo(dc, area.left, area.top);
-    }
-    EndPaint(hwnd_, &ps);
+    PaintChangedPart(hwnd_, [this, &client](HDC dc) { paintWindow(dc, client.right, client.bottom); });
 }
 
 void attachControlPeers(WinControl& parent, HWND parentWindow, DrawnPeerMaker drawn, WindowedPeerMaker windowed) {

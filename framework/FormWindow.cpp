@@ -102,27 +102,10 @@ void FormWindow::paint() {
     // Only what needs painting is composed: an animation frame or a button's
     // new state costs its own rectangle, not the window's; a page switch costs
     // the controls that come and go, not those between them.
-    GdiObject changed(CreateRectRgn(0, 0, 0, 0));
-    const bool regionKnown = changed && GetUpdateRgn(hwnd_, static_cast<HRGN>(changed.get()), FALSE) > NULLREGION;
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd_, &ps);
-    RECT area = ps.rcPaint;
-    if (IsRectEmpty(&area)) GetClientRect(hwnd_, &area);
-    OffscreenBitmap picture(area.right - area.left, area.bottom - area.top);
-    if (picture.valid() && !IsRectEmpty(&area)) {
-        if (regionKnown) {
-            // Clip regions are in the bitmap's own pixels.
-            OffsetRgn(static_cast<HRGN>(changed.get()), -area.left, -area.top);
-            SelectClipRgn(picture.dc(), static_cast<HRGN>(changed.get()));
-        }
-        SetViewportOrgEx(picture.dc(), -area.left, -area.top, nullptr);
-        paintBackground(picture.dc());
-        paintDrawnChildren(form_, picture.dc());
-        SetViewportOrgEx(picture.dc(), 0, 0, nullptr);
-        SelectClipRgn(picture.dc(), nullptr);
-        picture.copyTo(dc, area.left, area.top);
-    }
-    EndPaint(hwnd_, &ps);
+    PaintChangedPart(hwnd_, [this](HDC dc) {
+        paintBackground(dc);
+        paintDrawnChildren(form_, dc);
+    });
 }
 
 void FormWindow::setBackgroundPainter(std::function<void(HDC dc, const RECT& client)> painter) {

@@ -82,4 +82,27 @@ OffscreenBitmap::~OffscreenBitmap() {
     t_surfaces.giveBack(std::move(surface_));
 }
 
+void PaintChangedPart(HWND window, const std::function<void(HDC dc)>& paint) {
+    GdiObject changed(CreateRectRgn(0, 0, 0, 0));
+    const bool regionKnown = changed && GetUpdateRgn(window, static_cast<HRGN>(changed.get()), FALSE) > NULLREGION;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    RECT area = ps.rcPaint;
+    if (IsRectEmpty(&area)) GetClientRect(window, &area);
+    OffscreenBitmap picture(area.right - area.left, area.bottom - area.top);
+    if (picture.valid() && !IsRectEmpty(&area)) {
+        if (regionKnown) {
+            // Clip regions are in the bitmap's own pixels.
+            OffsetRgn(static_cast<HRGN>(changed.get()), -area.left, -area.top);
+            SelectClipRgn(picture.dc(), static_cast<HRGN>(changed.get()));
+        }
+        SetViewportOrgEx(picture.dc(), -area.left, -area.top, nullptr);
+        paint(picture.dc());
+        SetViewportOrgEx(picture.dc(), 0, 0, nullptr);
+        SelectClipRgn(picture.dc(), nullptr);
+        picture.copyTo(dc, area.left, area.top);
+    }
+    EndPaint(window, &ps);
+}
+
 }  // namespace orb

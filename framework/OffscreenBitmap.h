@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "framework/Handles.h"
 
@@ -71,5 +72,10 @@ private:
     Surface surface_;
     uint32_t* pixels_ = nullptr;
 };
+
+// Answers WM_PAINT: composes off-screen only what the window's update
+// region holds, in client coordinates (paint draws the whole client area into
+// dc, clipped), and copies it to the screen in one step.
+void PaintChangedPart(HWND window, const std::function<void(HDC dc)>& paint);
 
 }  // namespace orb
