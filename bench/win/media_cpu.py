@@ -11,7 +11,7 @@ import sys
 import tempfile
 import time
 
-from process_cpu import menuhost_pid, share
+from process_cpu import close_menu, menuhost_pid, share
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "..", "tools"))
@@ -68,11 +68,7 @@ def measure(folder, project):
         time.sleep(2)
         return share(menuhost_pid(), MEASURE_S)
     finally:
-        quiet([wine, inspect, "--close", "TfrmMain"], 30)
-        try:
-            menu.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            menu.kill()
+        close_menu(wine, inspect, menu)
 
 
 with tempfile.TemporaryDirectory(prefix="orb-media-bench-") as folder:

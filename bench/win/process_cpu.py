@@ -1,6 +1,7 @@
 """The processor time of the running menuhost, read from /proc, for the
 scripts that measure from outside how much of a core a menu takes."""
 import os
+import subprocess
 import time
 
 TICK = os.sysconf("SC_CLK_TCK")
@@ -30,3 +31,13 @@ def share(pid, seconds):
     before, start = cpu_seconds(pid), time.monotonic()
     time.sleep(seconds)
     return (cpu_seconds(pid) - before) / (time.monotonic() - start) * 100
+
+
+def close_menu(wine, inspect, menu):
+    """Asks the menu's main window to close and waits for the program, killing it after 30 s."""
+    subprocess.run([wine, inspect, "--close", "TfrmMain"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=30)
+    try:
+        menu.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        menu.kill()

@@ -10,7 +10,7 @@ import sys
 import tempfile
 import time
 
-from process_cpu import menuhost_pid, share
+from process_cpu import close_menu, menuhost_pid, share
 
 native, win64 = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 wine = os.environ.get("WINE", "/usr/lib/wine/wine64")
@@ -103,8 +103,4 @@ with tempfile.TemporaryDirectory(prefix="orb-scroll-bench-") as folder:
         print("scroll text and text animator running           %5.1f %% of one core" % moving)
         print("page where neither is visible                    %5.1f %% of one core" % still)
     finally:
-        quiet([wine, inspect, "--close", "TfrmMain"], 30)
-        try:
-            menu.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            menu.kill()
+        close_menu(wine, inspect, menu)

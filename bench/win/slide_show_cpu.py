@@ -9,7 +9,7 @@ import sys
 import tempfile
 import time
 
-from process_cpu import menuhost_pid, share
+from process_cpu import close_menu, menuhost_pid, share
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from make_demo_art import png, slide  # noqa: E402
@@ -72,9 +72,4 @@ with tempfile.TemporaryDirectory(prefix="orb-slides-bench-") as folder:
     finally:
         subprocess.run([wine, inspect, "--key", "TOrbModalForm", "27"], stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=30)
-        subprocess.run([wine, inspect, "--close", "TfrmMain"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=30)
-        try:
-            menu.wait(timeout=30)
-        except subprocess.TimeoutExpired:
-            menu.kill()
+        close_menu(wine, inspect, menu)
