@@ -186,7 +186,11 @@ void TWA2SkinUI::SetTime(int32_t seconds) { store(time_, seconds, 48, 26, 99, 39
 void TWA2SkinUI::SetKbps(int32_t n) { store(kbps_, n, 111, 43, 126, 49); }
 void TWA2SkinUI::SetKhz(int32_t n) { store(khz_, n, 156, 43, 166, 49); }
 
-void TWA2SkinUI::SetTitle(const std::wstring& text) { setInfoText(title, text); }
+void TWA2SkinUI::SetTitle(const std::wstring& text) {
+    setInfoText(title, text);
+    // The panel's window carries the title as its text, for screen readers.
+    setCaption(text);
+}
 
 void TWA2SkinUI::setInfoText(TWA2InfoBar& bar, const std::wstring& text) {
     bar.setText(text, needsSystemFont(text) ? measureSystemText(text) : bitmapTextWidth(withEllipses(text)));

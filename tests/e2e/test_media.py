@@ -107,10 +107,21 @@ end
             self.assertFalse([s for s in samples if abs(s) > 0.01])
 
 
+def player_titles(timeout_ms=2000):
+    """The text of the music player's window (the title it shows), or None."""
+    lines = subprocess.run([WINE, INSPECT, "--text", "TfrmMain", str(timeout_ms)], capture_output=True, text=True,
+                           timeout=60).stdout.splitlines()
+    for line in lines[1:]:
+        if line.startswith("child=TOrbWinControl text="):
+            return line.split(" text=", 1)[1]
+    return None
+
+
 class MusicPlayer(MenuhostCase):
     def test_a_playlist_plays_in_order_at_form_show(self):
+        seconds = 1.5  # long enough for the title of each to be seen
         for name, hz in [("one", 300), ("two", 600), ("three", 1200)]:
-            tone_wav(self.path(name + ".wav"), hz, 0.6)
+            tone_wav(self.path(name + ".wav"), hz, seconds)
         with open(self.path("list.m3u"), "w") as f:
             f.write("#EXTM3U\none.wav\ntwo.wav\nthree.wav\n")
         project = self.compile("""object frmMain: TfrmMain
@@ -130,7 +141,16 @@ end
         try:
             seen = subprocess.run([WINE, INSPECT, "TfrmMain", "20000"], capture_output=True, text=True, timeout=60)
             self.assertIn("found=1", seen.stdout)
-            time.sleep(3)  # the three tracks take 1.8 s
+            # The panel shows each track's title while it plays, then the idle title.
+            titles = []
+            deadline = time.monotonic() + 3 * seconds + 4
+            while time.monotonic() < deadline:
+                title = player_titles()
+                if title and (not titles or titles[-1] != title):
+                    titles.append(title)
+                if title == "LUMORACRAFT" and len(titles) > 1:
+                    break
+            self.assertEqual(titles[-4:], ["one (00:01)", "two (00:01)", "three (00:01)", "LUMORACRAFT"], titles)
             subprocess.run([WINE, INSPECT, "--close", "TfrmMain"], timeout=60)
             self.assertEqual(proc.wait(timeout=60), 0)
         finally:
@@ -140,9 +160,9 @@ end
         self.assertTrue(os.path.exists(recording), "nothing was played")
         samples, rate = recorded_left(recording)
         sound = [s for s in samples if abs(s) > 0.01]
-        self.assertGreater(len(sound), int(1.5 * rate), "not all three tracks played")
+        self.assertGreater(len(sound), int(2.5 * seconds * rate), "not all three tracks played")
         # Each track's pitch in its own stretch of the sound, in the playlist's order.
-        part = int(0.6 * rate)
+        part = int(seconds * rate)
         pitches = [pitch(sound[i * part + part // 4:(i + 1) * part - part // 4], rate) for i in range(3)]
         for heard, wanted in zip(pitches, [300, 600, 1200]):
             self.assertAlmostEqual(heard, wanted, delta=wanted * 0.05, msg=pitches)
