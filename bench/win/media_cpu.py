@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/ usr / bin / env python3
 """Measures from outside, under wine, the processor time menuhost takes on a
 page showing an animated GIF of ten frames at 100 ms each, and on a page whose
 music player plays an MP3 with its skinned panel visible and its long title
@@ -56,17 +56,24 @@ def quiet(args, timeout):
     subprocess.run(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout)
 
 
-def measure(folder, project):
+def player_title():
+    out = subprocess.run([wine, inspect, "--text", "TfrmMain", "2000"], capture_output=True, text=True,
+                         timeout=60).stdout
+    return next((line.split(" text=", 1)[1] for line in out.splitlines() if line.startswith("child=")), None)
+
+
+def measure(folder, project, env=None):
     with open(os.path.join(folder, "menu.txt"), "w") as f:
         f.write(project)
     subprocess.run([os.path.join(native, "orbproj"), "compile", os.path.join(folder, "menu.txt"),
                     os.path.join(folder, "menu.orb")], check=True, cwd=folder)
     menu = subprocess.Popen([wine, "menuhost.exe", "menu.orb"], cwd=folder, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
+                            stderr=subprocess.DEVNULL, env=env)
     try:
         quiet([wine, inspect, "TfrmMain", "60000"], 90)
         time.sleep(2)
-        return share(menuhost_pid(), MEASURE_S)
+        cpu = share(menuhost_pid(), MEASURE_S)
+        return cpu, player_title()
     finally:
         close_menu(wine, inspect, menu)
 
@@ -76,12 +83,15 @@ with tempfile.TemporaryDirectory(prefix="orb-media-bench-") as folder:
         shutil.copy(os.path.join(win64, name), folder)
     with open(os.path.join(folder, "spinner.gif"), "wb") as f:
         f.write(spinner())
-    # Two minutes of a tone, so that the track plays through the measurement.
+#Two minutes of a tone, so that the track plays through the measurement.
     wav, mp3 = os.path.join(folder, "tone.wav"), os.path.join(
         folder, "A tune with a title far too long for the panel to show at once.mp3")
     quiet(["sox", "-n", "-r", "44100", "-c", "2", wav, "synth", "120", "sine", "440", "vol", "0.3"], 60)
     quiet(["lame", "--silent", "-b", "128", wav, mp3], 120)
-    gif = measure(folder, GIF_PAGE)
-    player = measure(folder, PLAYER_PAGE)
+    gif, _ = measure(folder, GIF_PAGE)
+#Machines without a sound device play into a file : the program's test
+#builds take the device from ORB_AUDIO_DEVICE.
+    recording = "Z:" + os.path.join(folder, "heard.wav").replace("/", "\\")
+    player, title = measure(folder, PLAYER_PAGE, dict(os.environ, ORB_AUDIO_DEVICE="wavfile:" + recording))
     print("animated GIF, ten frames at 100 ms               %5.1f %% of one core" % gif)
-    print("music player playing an MP3, title scrolling     %5.1f %% of one core" % player)
+    print("music player playing an MP3, title scrolling     %5.1f %% of one core (title then: %s)" % (player, title))

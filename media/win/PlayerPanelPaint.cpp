@@ -25,9 +25,21 @@ void drawPart(HDC dc, const Bitmap32& sheet, int sx, int sy, int w, int h, int x
     drawBitmap32(dc, x, y, part);
 }
 
-void drawBitmapText(HDC dc, const Bitmap32& font, std::wstring_view text, int x, int y, int maxWidth) {
+// Text in the bitmap font into an image at (x, y): glyph cells are opaque, so
+// they are copied, not blended.
+void composeBitmapText(Bitmap32& into, const Bitmap32& font, std::wstring_view text, int x, int y, int maxWidth) {
     for (const PlacedGlyph& g : placeBitmapText(text, maxWidth))
-        drawPart(dc, font, g.sourceX, g.sourceY, g.width, kGlyphHeight, x + g.x, y);
+        copyPart(font, g.sourceX, g.sourceY, g.width, kGlyphHeight, into, x + g.x, y);
+}
+
+// The same drawn at (x, y) as one image: one call to the system for a line,
+// not one per character, as a scrolling title asks five times a second.
+void drawBitmapText(HDC dc, const Bitmap32& font, std::wstring_view text, int x, int y, int maxWidth) {
+    const std::vector<PlacedGlyph> glyphs = placeBitmapText(text, maxWidth);
+    if (glyphs.empty() || font.empty()) return;
+    Bitmap32 line = Bitmap32::create(glyphs.back().x + glyphs.back().width, kGlyphHeight, 0xFF000000u);
+    composeBitmapText(line, font, text, 0, 0, maxWidth);
+    drawBitmap32(dc, x, y, line);
 }
 
 // Titles beyond the bitmap font's characters: the system's small font, smoothed.
@@ -57,15 +69,18 @@ public:
     void paintControl(HDC dc) override {
         const TWA2SkinUI& p = panel();
         const TWA2Skin& skin = p.skin();
-        if (!skin.main.empty()) drawBitmap32(dc, 0, 0, skin.main);
-        drawPart(dc, skin.playState, playStateOffset(p.playState()), 0, 9, 9, 26, 28);
+        // Composed in memory and drawn once: the face repaints every second while a track plays.
+        Bitmap32 face = Bitmap32::create(TWA2SkinUI::kWidth, TWA2SkinUI::kHeight, 0xFF000000u);
+        copyPart(skin.main, 0, 0, skin.main.width(), skin.main.height(), face, 0, 0);
+        copyPart(skin.playState, playStateOffset(p.playState()), 0, 9, 9, face, 26, 28);
         if (p.time() >= 0) {
             const std::array<int, 4> digits = timeDigits(p.time());
             const int xs[] = {48, 60, 78, 90};
-            for (int i = 0; i < 4; ++i) drawPart(dc, skin.digits, digits[i] * 9, 0, 9, 13, xs[i], 26);
+            for (int i = 0; i < 4; ++i) copyPart(skin.digits, digits[i] * 9, 0, 9, 13, face, xs[i], 26);
         }
-        if (p.kbps() >= 0) drawBitmapText(dc, skin.font, fixedWidthNumber(p.kbps(), 3), 111, 43, 15);
-        if (p.khz() >= 0) drawBitmapText(dc, skin.font, fixedWidthNumber(p.khz(), 2), 156, 43, 10);
+        if (p.kbps() >= 0) composeBitmapText(face, skin.font, fixedWidthNumber(p.kbps(), 3), 111, 43, 15);
+        if (p.khz() >= 0) composeBitmapText(face, skin.font, fixedWidthNumber(p.khz(), 2), 156, 43, 10);
+        drawBitmap32(dc, 0, 0, face);
     }
 
 private:
