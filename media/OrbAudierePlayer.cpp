@@ -39,13 +39,22 @@ std::wstring playerTrackTitle(const std::wstring& title, const std::wstring& art
     return text + L" (" + clockText(durationSeconds) + L")";
 }
 
+namespace {
+
+// The extension of a file name, with its dot, in lower case; empty for none.
+std::wstring lowerExtension(const std::wstring& name) {
+    const std::wstring base = baseName(name);
+    const size_t dot = base.find_last_of(L'.');
+    return dot == std::wstring::npos ? std::wstring() : lowerCase(base.substr(dot));
+}
+
+}  // namespace
+
 bool isDroppableMusicFile(const std::wstring& name) {
     static const wchar_t* const kinds[] = {L".mp3", L".ogg", L".flac", L".xm",  L".it",   L".s3m", L".mod",
                                            L".mp2", L".mp1", L".wav",  L".spx", L".aiff", L".m3u", L".pls"};
-    const std::wstring base = baseName(name);
-    const size_t dot = base.find_last_of(L'.');
-    if (dot == std::wstring::npos) return false;
-    const std::wstring ext = lowerCase(base.substr(dot));
+    const std::wstring ext = lowerExtension(name);
+    if (ext.empty()) return false;
     return std::any_of(std::begin(kinds), std::end(kinds), [&ext](const wchar_t* k) { return ext == k; });
 }
 
@@ -64,12 +73,12 @@ std::vector<std::wstring> skinMenuCaptions(const std::vector<std::wstring>& arch
     return captions;
 }
 
-std::vector<std::wstring> collectDroppedMusic(const std::vector<FolderEntry>& dropped, FolderLister& lister) {
+std::vector<std::wstring> collectDroppedMusic(const std::vector<FolderEntry>& dropped, ActionSystem& folders) {
     // Far beyond any real drop; a junction pointing up the tree stops here.
     constexpr size_t kMaxFiles = 100000, kMaxDepth = 32;
     std::vector<std::wstring> files;
     auto addFolder = [&](auto& self, const std::wstring& folder, size_t depth) -> void {
-        for (const FolderEntry& e : lister.list(folder)) {
+        for (const FolderEntry& e : folders.listFolder(folder)) {
             if (files.size() >= kMaxFiles) return;
             if (!e.isFolder) {
                 if (isDroppableMusicFile(e.name)) files.push_back(folder + e.name);
@@ -119,11 +128,8 @@ void TOrbAudierePlayer::openSkinMenu() {
     if (folder.empty()) return;
     if (folder.back() != L'\\' && folder.back() != L'/') folder += L'\\';
     std::vector<std::wstring> archives;
-    for (const FolderEntry& e : system->listFolder(folder)) {
-        const std::wstring lower = lowerCase(e.name);
-        if (!e.isFolder && lower.size() > 4 && lower.compare(lower.size() - 4, 4, L".wsz") == 0)
-            archives.push_back(e.name);
-    }
+    for (const FolderEntry& e : system->listFolder(folder))
+        if (!e.isFolder && lowerExtension(e.name) == L".wsz") archives.push_back(e.name);
     const std::vector<std::wstring> skins = skinMenuCaptions(archives);
     if (skins.empty()) return;
     std::vector<std::wstring> items{effectiveText(TextId::MusicPlayerDefaultSkin), L""};
@@ -174,12 +180,7 @@ void TOrbAudierePlayer::playFiles(const std::vector<std::wstring>& files) {
 void TOrbAudierePlayer::filesDropped(const std::vector<FolderEntry>& dropped) {
     ActionSystem* system = actionSystem();
     if (!acceptsDroppedFiles_ || designMode() || !system) return;
-    struct Lister final : FolderLister {
-        ActionSystem& system;
-        explicit Lister(ActionSystem& s) : system(s) {}
-        std::vector<FolderEntry> list(const std::wstring& folder) override { return system.listFolder(folder); }
-    } lister(*system);
-    playFiles(collectDroppedMusic(dropped, lister));
+    playFiles(collectDroppedMusic(dropped, *system));
 }
 
 void TOrbAudierePlayer::panelPressed(MouseButton button) {

@@ -29,9 +29,8 @@ std::vector<std::wstring> skinMenuCaptions(const std::vector<std::wstring>& arch
 // supported files of folders and their subfolders depth first in the order
 // listed (a drive's root without its subfolders). Bounded, so that a folder
 // linked into itself cannot hold the menu.
-std::vector<std::wstring> collectDroppedMusic(const std::vector<FolderEntry>& dropped, FolderLister& lister);
-
 class ActionSystem;
+std::vector<std::wstring> collectDroppedMusic(const std::vector<FolderEntry>& dropped, ActionSystem& folders);
 
 class TOrbAudierePlayer : public TWA2SkinUI {
 public:

@@ -111,16 +111,6 @@ void TWA2Slider::setValue(int v) {
     repaint();
 }
 
-void TWA2Slider::setMin(int v) {
-    geometry_.min = std::min(v, geometry_.max);
-    setValue(value_);
-}
-
-void TWA2Slider::setMax(int v) {
-    geometry_.max = std::max(v, geometry_.min);
-    setValue(value_);
-}
-
 void TWA2Slider::mouseDown(MouseButton button, const MouseState&, int32_t x, int32_t) {
     if (button != MouseButton::Left) return;
     dragging_ = true;

@@ -123,8 +123,6 @@ public:
     void setValue(int v);
     int min() const { return geometry_.min; }
     int max() const { return geometry_.max; }
-    void setMin(int v);
-    void setMax(int v);
     bool dragging() const { return dragging_; }
     int thumbLeft() const { return geometry_.thumbLeft(value_); }
     const SliderGeometry& geometry() const { return geometry_; }

@@ -152,12 +152,7 @@ TEST_F(PlayerOnAForm, DroppedFoldersPlayTheirMusicInListedOrderAndADriveOnlyItsT
     system.folders[L"D:\\music\\sub\\"] = {{L"."}, {L"..", true}, {L"x.ogg"}};
     system.folders[L"E:\\"] = {{L"top.wav"}, {L"deep", true}};
     system.folders[L"E:\\deep\\"] = {{L"never.mp3"}};
-    struct Lister final : FolderLister {
-        orbtest::FakeActionSystem& s;
-        explicit Lister(orbtest::FakeActionSystem& f) : s(f) {}
-        std::vector<FolderEntry> list(const std::wstring& folder) override { return s.listFolder(folder); }
-    } lister(system);
-    EXPECT_EQ(collectDroppedMusic({{L"D:\\music", true}, {L"C:\\one.flac"}, {L"C:\\x.wma"}, {L"E:\\", true}}, lister),
+    EXPECT_EQ(collectDroppedMusic({{L"D:\\music", true}, {L"C:\\one.flac"}, {L"C:\\x.wma"}, {L"E:\\", true}}, system),
               (std::vector<std::wstring>{L"D:\\music\\b.mp3", L"D:\\music\\sub\\x.ogg", L"D:\\music\\a.mp3",
                                          L"C:\\one.flac", L"E:\\top.wav"}));
 
@@ -210,7 +205,7 @@ TEST_F(PlayerOnAForm, TheSkinMenuOffersTheFolderSkinsAndLoadsTheChosenArchive) {
     std::filesystem::remove_all(folder);
 }
 
-TEST_F(PlayerOnAForm, ASkinInTheProjectIsAppliedFromMemoryAndEmptyBringsBackTheBuiltIn) {
+TEST_F(PlayerOnAForm, ASkinInTheProjectIsAppliedFromMemoryAndBytesThatAreNoArchiveLeaveIt) {
     const auto main = test::bmpFile(275, 116, [](int, int) { return 0x00FF00u; });
     const auto archive = test::zipFile({{"main.bmp", main, true}});
     player->skinData.setData(archive.data(), archive.size());
