@@ -95,6 +95,21 @@ void Control::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
     notify(ControlChange::Visible);
+    announceShowingChanged(*this);
+}
+
+bool Control::showing() const {
+    // The window itself (the form) is not asked: its controls show with it.
+    for (const Control* c = this; c->parent_; c = c->parent_)
+        if (!c->visible_) return false;
+    return true;
+}
+
+void Control::announceShowingChanged(Control& control) {
+    control.showingChanged();
+    if (auto* win = dynamic_cast<WinControl*>(&control))
+        for (Control* child : win->controls_)
+            if (child->visible_) announceShowingChanged(*child);
 }
 
 void Control::setEnabled(bool v) {

@@ -131,6 +131,8 @@ public:
     virtual void formShown() {}
     // Plays through the audio library loaded at run time (the music player), which may be missing.
     virtual bool usesAudioLibrary() const { return false; }
+    // Whether the control and every control around it up to the window are visible.
+    bool showing() const;
 
 protected:
     void notify(ControlChange what) {
@@ -138,9 +140,14 @@ protected:
     }
     // The caption is new; before the platform side hears of it.
     virtual void captionChanged() {}
+    // The control came into view or left it, by its own visibility or a parent's (a page switch).
+    virtual void showingChanged() {}
 
 private:
     friend class WinControl;
+    // Tells the control and the visible controls inside it.
+    static void announceShowingChanged(Control& control);
+
     WinControl* parent_ = nullptr;
     int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     bool visible_ = true, enabled_ = true;

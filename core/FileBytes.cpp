@@ -43,6 +43,19 @@ bool writeSystemFile(const SystemPathChar* name, std::span<const uint8_t> bytes)
            std::fclose(f.release()) == 0;
 }
 
+bool fileReadable(const std::wstring& path) {
+    if (path.empty()) return false;
+#if defined(_WIN32)
+    File f = openFile(path.c_str(), false);
+#else
+    File f = openFile(utf16ToUtf8(path).c_str(), false);
+#endif
+    if (!f) return false;
+    uint8_t first;
+    (void)std::fread(&first, 1, 1, f.get());
+    return !std::ferror(f.get());
+}
+
 std::optional<std::vector<uint8_t>> readFileBytes(const std::wstring& path) {
     if (path.empty()) return std::nullopt;
 #if defined(_WIN32)

@@ -23,6 +23,8 @@ bool writeSystemFile(const SystemPathChar* name, std::span<const uint8_t> bytes)
 
 // By project text, which becomes UTF-8 where the system's names are bytes.
 std::optional<std::vector<uint8_t>> readFileBytes(const std::wstring& path);
+// Whether a readable file (not a folder) is there, without reading it.
+bool fileReadable(const std::wstring& path);
 
 // For the tools and the tests, which name files by std::filesystem::path. In
 // a file of their own (WholeFile.cpp), so that a program that does not use

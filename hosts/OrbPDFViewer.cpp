@@ -2,15 +2,68 @@
 
 #include <memory>
 
+#include "actions/ActionText.h"
+#include "actions/OrbMacros.h"
+#include "core/FileBytes.h"
+
 namespace orb {
 
-TOrbPDFViewer::TOrbPDFViewer(Component* owner) : WinControl(owner) { setBounds(left(), top(), 301, 241); }
+namespace {
+
+bool isExistingPdf(const std::wstring& path) {
+    size_t dot = path.find_last_of(L'.');
+    if (dot == std::wstring::npos || lowerAscii(path.substr(dot)) != L".pdf") return false;
+    return fileReadable(path);
+}
+
+}  // namespace
+
+TOrbPDFViewer::TOrbPDFViewer(Component* owner) : HostedView(owner) {
+    setBounds(left(), top(), 301, 241);
+    // The current viewer counts only when it can tell its versions.
+    std::unique_ptr<HostedControl> viewer = MakeHostedControl(HostedKind::PdfViewer7);
+    if (viewer && !viewer->call("GetVersions", {}, nullptr)) viewer.reset();
+    if (!viewer) viewer = MakeHostedControl(HostedKind::PdfViewer4);
+    adoptHosted(std::move(viewer));
+}
+
+const wchar_t* TOrbPDFViewer::downloadAddress() const { return L"https://get.adobe.com/reader/"; }
 
 void TOrbPDFViewer::setFileName(const std::wstring& v) {
     fileName_ = v;
-    // Until the viewer has opened the new document, the placeholder covers the old one.
+    open(v);
+}
+
+void TOrbPDFViewer::open(const std::wstring& path) {
     loaded = false;
-    repaint();
+    const std::wstring file = ExpandMacros(path);
+    if (hosted() && isExistingPdf(file)) {
+        HostedSteps viewer(hosted());
+        viewer.call("LoadFile", {file}).call("setShowToolbar", {showToolbar_});
+        if (!viewer.failed()) loaded = true;
+    }
+    // A file that is not a document leaves the old one in the viewer, covered.
+    notify(ControlChange::Repaint);
+}
+
+void TOrbPDFViewer::setShowToolbar(bool v) {
+    if (v == showToolbar_) return;
+    showToolbar_ = v;
+    HostedSteps(hosted()).call("setShowToolbar", {v});
+}
+
+void TOrbPDFViewer::print() { HostedSteps(hosted()).call("printWithDialog"); }
+
+void TOrbPDFViewer::firstPage() { HostedSteps(hosted()).call("gotoFirstPage"); }
+
+void TOrbPDFViewer::formShown() {
+    open(fileName_);
+    firstPage();
+}
+
+void TOrbPDFViewer::showingChanged() {
+    // The viewer comes back to life when its page shows again.
+    if (showing() && hosted()) hosted()->show();
 }
 
 void TOrbPDFViewer::setDesignMode(bool v) {
@@ -19,7 +72,7 @@ void TOrbPDFViewer::setDesignMode(bool v) {
     // The authoring view never shows a document, only the placeholder.
     if (v) loaded = false;
     notify(ControlChange::Cursor);
-    repaint();
+    notify(ControlChange::Repaint);
 }
 
 const ClassInfo& TOrbPDFViewer::staticClass() {
@@ -27,7 +80,7 @@ const ClassInfo& TOrbPDFViewer::staticClass() {
         using C = TOrbPDFViewer;
         ClassBuilder<C> b("TOrbPDFViewer", &WinControl::staticClass());
         b.accessor("FileName", PropKind::WideString, &C::fileName, &C::setFileName);
-        b.boolean("ShowToolbar", &C::showToolbar, true);
+        b.accessor("ShowToolbar", PropKind::Bool, &C::showToolbar, &C::setShowToolbar, true);
         b.accessor("DesignMode", PropKind::Bool, &C::designMode, &C::setDesignMode);
         b.wide("IAName", &C::iaName);
         b.boolean("Locked", &C::locked);

@@ -32,6 +32,7 @@
 #include "framework/SystemLibrary.h"
 #include "graphics/win/ProgramIcon.h"
 #include "hosts/win/HostPeers.h"
+#include "hosts/win/SystemComponents.h"
 #include "media/win/AudierePlayer.h"
 #include "media/win/CursorData.h"
 #include "media/win/MediaStartup.h"
@@ -236,6 +237,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RemoveStaleTempFiles();
     SetTimerThreadMaker(&MakeWinTimerThread);
     SetMusicEngineMaker(&TAudierePlayer::make);
+    SetHostedControlMaker(&MakeSystemComponent);
     SetBuiltInSkinSource(ResourceSkinSheets());
     SetSystemTextMeasure(&MeasureSystemTitle);
     MediaRuntime media;

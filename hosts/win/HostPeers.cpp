@@ -1,6 +1,7 @@
 #include "hosts/win/HostPeers.h"
 
 #include "controls/win/DrawnPeers.h"
+#include "hosts/win/HostedViewWindow.h"
 #include "hosts/win/OrbScrollTextPaint.h"
 #include "hosts/win/OrbTextAnimatorPaint.h"
 
@@ -15,6 +16,8 @@ std::unique_ptr<DrawnPeer> DrawnOrHostedPeerFor(Control& control, HWND parentWin
 std::unique_ptr<ChildWindow> HostedWindowFor(WinControl& control, HWND parentWindow) {
     if (auto* scroll = dynamic_cast<TOrbScrollText*>(&control))
         return std::make_unique<ScrollTextPeer>(*scroll, parentWindow);
+    if (auto* view = dynamic_cast<HostedView*>(&control))
+        return std::make_unique<HostedViewWindow>(*view, parentWindow);
     return nullptr;
 }
 

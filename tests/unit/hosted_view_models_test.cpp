@@ -178,7 +178,7 @@ TEST(HostedViewProjects, WebBrowserReadsItsOwnProperties) {
     EXPECT_EQ(web.left(), 20);
     EXPECT_EQ(web.width(), 400);
     EXPECT_EQ(web.height(), 185);
-    EXPECT_EQ(web.url, L"%CDROM%\\html\\start.html");
+    EXPECT_EQ(web.url(), L"%CDROM%\\html\\start.html");
     EXPECT_FALSE(web.showMenu);
     EXPECT_EQ(web.controlBarStyle(), TOrbWebBrowserControlBarStyle::awbMini);
     EXPECT_TRUE(web.designMode());
@@ -210,11 +210,11 @@ TEST(HostedViewProjects, FlashReadsItsOwnProperties) {
     EXPECT_EQ(flash.movie(), L"%CDROM%\\intro.swf");
     // Written after the movie, the project's colour survives the opening.
     EXPECT_EQ(flash.backgroundColor(), 0x0080FF);
-    EXPECT_EQ(flash.quality, TOrbFlashQuality::afqMedium);
-    EXPECT_EQ(flash.scale, TOrbFlashScale::afsNoScale);
-    EXPECT_FALSE(flash.play);
-    EXPECT_TRUE(flash.loop);
-    EXPECT_FALSE(flash.showMenu);
+    EXPECT_EQ(flash.quality(), TOrbFlashQuality::afqMedium);
+    EXPECT_EQ(flash.scale(), TOrbFlashScale::afsNoScale);
+    EXPECT_FALSE(flash.playOnStart);
+    EXPECT_TRUE(flash.loop());
+    EXPECT_FALSE(flash.showMenu());
     EXPECT_TRUE(flash.autoPause);
     EXPECT_EQ(flash.borderWidth(), 0);
     EXPECT_EQ(flash.borderColor(), 0);
@@ -247,9 +247,9 @@ TEST(HostedViewProjects, MediaPlayerReadsItsOwnProperties) {
     EXPECT_FALSE(player.autoStartWhenShowing);
     EXPECT_TRUE(player.autoPause);
     EXPECT_TRUE(player.autoRewind);
-    EXPECT_EQ(player.controlBarStyle, TOrbMediaPlayerControlBarStyle::ambNone);
+    EXPECT_EQ(player.controlBarStyle(), TOrbMediaPlayerControlBarStyle::ambNone);
     EXPECT_FALSE(player.showMenu);
-    EXPECT_TRUE(player.stretchToFit);
+    EXPECT_TRUE(player.stretchToFit());
     EXPECT_TRUE(player.designMode());
     EXPECT_EQ(player.iaName, L"Video");
     EXPECT_TRUE(player.locked);
@@ -270,7 +270,7 @@ TEST(HostedViewProjects, PDFViewerReadsItsOwnProperties) {
     auto& viewer = component<TOrbPDFViewer>(*form, "Pdf");
     EXPECT_EQ(viewer.height(), 300);
     EXPECT_EQ(viewer.fileName(), L"%CDROM%\\docs\\manual.pdf");
-    EXPECT_FALSE(viewer.showToolbar);
+    EXPECT_FALSE(viewer.showToolbar());
     EXPECT_EQ(viewer.iaName, L"Manual");
     EXPECT_TRUE(viewer.locked);
     EXPECT_EQ(viewer.groupIndex, 7u);
