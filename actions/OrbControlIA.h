@@ -26,8 +26,14 @@ public:
     std::wstring controlName, action, parameter;
 };
 
+class Control;
+
+// The record's target: the first control beside the clicked one (on any page)
+// of the record's kind whose IAName is the record's name, letter case counting.
+Control* FindInteractionTarget(const TOrbControlIA& record, const Control& clicked);
+
 // The control-interaction action of a clicked control: the record's verb on its
-// target, a control of the same window.
+// target. The verb is lower-cased in the record.
 void ExecuteControlIA(TOrbControlIA& record, TOrbActionControl& clicked);
 
 }  // namespace orb

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "actions/OrbMacros.h"
 #include "app/OrbForm.h"
+#include "core/FileBytes.h"
+#include "graphics/PictureRoutines.h"
 #include "graphics/Bitmap32.h"
 #include "graphics/PictureDecode.h"
 
@@ -134,6 +137,20 @@ void TOrbImage::setMargin(int32_t v) {
     margin_ = v;
     adjustSize();
     repaint();
+}
+
+void TOrbImage::interact(std::wstring_view verb, const std::wstring& parameter) {
+    if (verb != L"open") return;
+    const std::wstring path = ExpandMacros(parameter);
+    if (!fileReadable(path)) {
+        pic.setGraphic(nullptr);
+        return;
+    }
+    try {
+        LoadPictureFromFile(pic, path);
+    } catch (const std::exception&) {
+        // Not a picture this program reads: the image keeps what it showed.
+    }
 }
 
 const ClassInfo& TOrbImage::staticClass() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "actions/InteractionTarget.h"
 #include "actions/OrbStaticActionControl.h"
 #include "core/Picture.h"
 #include "graphics/PictureDecode.h"
@@ -34,7 +35,7 @@ private:
     int32_t opacity_ = 100;
 };
 
-class TOrbImage : public TOrbImageControl {
+class TOrbImage : public TOrbImageControl, public InteractionTarget {
 public:
     explicit TOrbImage(Component* owner);
     ~TOrbImage() override;
@@ -46,6 +47,9 @@ public:
     void setBounds(int32_t left, int32_t top, int32_t width, int32_t height) override;
     // With WMHandle on the main window, the left button drags the window.
     void mouseDown(MouseButton button, const MouseState& state, int32_t x, int32_t y) override;
+    // "open": the picture file (macros expanded); a missing file empties the
+    // image, a file that is no picture leaves the old one.
+    void interact(std::wstring_view verb, const std::wstring& parameter) override;
 
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool v);

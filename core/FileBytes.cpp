@@ -1,5 +1,6 @@
 #include "core/FileBytes.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -24,13 +25,15 @@ File openFile(const SystemPathChar* name, bool write) {
 
 }  // namespace
 
-std::optional<std::vector<uint8_t>> readSystemFile(const SystemPathChar* name) {
+std::optional<std::vector<uint8_t>> readSystemFile(const SystemPathChar* name, size_t limit) {
     File f = openFile(name, false);
     if (!f) return std::nullopt;
     std::vector<uint8_t> bytes;
     uint8_t chunk[16384];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    while (bytes.size() < limit &&
+           (n = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), f.get())) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
     // Reading a folder fails here rather than at the open on some systems.
     if (std::ferror(f.get())) return std::nullopt;
     return bytes;
@@ -56,12 +59,12 @@ bool fileReadable(const std::wstring& path) {
     return !std::ferror(f.get());
 }
 
-std::optional<std::vector<uint8_t>> readFileBytes(const std::wstring& path) {
+std::optional<std::vector<uint8_t>> readFileBytes(const std::wstring& path, size_t limit) {
     if (path.empty()) return std::nullopt;
 #if defined(_WIN32)
-    return readSystemFile(path.c_str());
+    return readSystemFile(path.c_str(), limit);
 #else
-    return readSystemFile(utf16ToUtf8(path).c_str());
+    return readSystemFile(utf16ToUtf8(path).c_str(), limit);
 #endif
 }
 

@@ -2,6 +2,7 @@
 // Whole files through the C library: the shipped programs carry neither
 // iostreams nor std::filesystem, whose locale machinery would double their size.
 #include <cstdint>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -18,11 +19,12 @@ using SystemPathChar = char;
 
 // By a name as the system spells it: UTF-16 on Windows, bytes elsewhere.
 // Nothing when no readable file is there (a folder included).
-std::optional<std::vector<uint8_t>> readSystemFile(const SystemPathChar* name);
+// At most limit bytes are read: the rest of a larger file is left unread.
+std::optional<std::vector<uint8_t>> readSystemFile(const SystemPathChar* name, size_t limit = SIZE_MAX);
 bool writeSystemFile(const SystemPathChar* name, std::span<const uint8_t> bytes);
 
 // By project text, which becomes UTF-8 where the system's names are bytes.
-std::optional<std::vector<uint8_t>> readFileBytes(const std::wstring& path);
+std::optional<std::vector<uint8_t>> readFileBytes(const std::wstring& path, size_t limit = SIZE_MAX);
 // Whether a readable file (not a folder) is there, without reading it.
 bool fileReadable(const std::wstring& path);
 

@@ -162,4 +162,20 @@ bool equalsIgnoreCaseAscii(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::wstring markedText(std::span<const uint8_t> b) {
+    auto utf16 = [&b](bool bigEndian) {
+        std::wstring out;
+        out.reserve(b.size() / 2);
+        for (size_t i = 2; i + 1 < b.size(); i += 2)
+            out.push_back(static_cast<wchar_t>(bigEndian ? (b[i] << 8 | b[i + 1]) : (b[i + 1] << 8 | b[i])));
+        return out;
+    };
+    if (b.size() >= 2 && b[0] == 0xFF && b[1] == 0xFE) return utf16(false);
+    if (b.size() >= 2 && b[0] == 0xFE && b[1] == 0xFF) return utf16(true);
+    const char* chars = reinterpret_cast<const char*>(b.data());
+    if (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
+        return utf8ToUtf16(std::string_view(chars + 3, b.size() - 3));
+    return ansiCodePage().toWide(std::string_view(chars, b.size()));
+}
+
 }  // namespace orb

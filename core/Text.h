@@ -2,6 +2,8 @@
 // Project text is UTF-16: std::wstring holds UTF-16 code units on every build
 // (on Linux each wchar_t simply carries one 16-bit unit), so text read from a
 // stream survives byte for byte whatever the platform.
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,10 @@ const CodePage& windows1252();
 // The code page the stream reader uses; the Windows build installs the system's ANSI code page.
 const CodePage& ansiCodePage();
 void setAnsiCodePage(const CodePage& codePage);
+
+// A text file's bytes: a byte-order mark picks UTF-16 (either order) or UTF-8
+// and is skipped; without one the bytes are in the ANSI code page.
+std::wstring markedText(std::span<const uint8_t> bytes);
 
 std::wstring upperCase(std::wstring_view text);  // ASCII and Latin-1 letters; enough for page names
 bool equalsIgnoreCaseAscii(std::string_view a, std::string_view b);

@@ -1,8 +1,8 @@
 // The routines that read text a project, a web page or the command line hands
-// over: escapes, macros, links and what the dispatcher makes of them, the
-// start-up's command line and the eject program's. The first byte picks the
-// routine; the rest is the text, as UTF-16 code units (two bytes each) or as
-// bytes. Every input must end in a result or in one of our errors.
+// over: escapes, macros, links and what the dispatcher makes of them, where a
+// web page came from, the start-up's command line and the eject program's. The
+// first byte picks the routine; the rest is the text, as UTF-16 code units (two
+// bytes each) or as bytes. Every input must end in a result or in one of our errors.
 //
 //   build/fuzz/fuzz/text_fuzz -max_total_time=120 -rss_limit_mb=2048 -max_len=4096
 #include <cstddef>
@@ -21,6 +21,7 @@
 #include "core/Errors.h"
 #include "core/Text.h"
 #include "ejector/EjectorArgs.h"
+#include "hosts/DocumentOrigin.h"
 
 using namespace orb;
 
@@ -84,6 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (void)splitProgram(fullyDecoded(link.argument));
                 (void)pageIndexByName(upperCase(link.argument), {L"HOME", L"TWO"}, 1);
                 (void)jumpTarget(text, 1, 3, mode & 0x40);
+                // Where a web page says it came from decides whether its links may drive the menu.
+                (void)isLocalDocument(text, L"\\\\server\\share\\disc");
                 break;
             }
             case 3: dispatch(text, mode); break;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "actions/InteractionTarget.h"
 #include "app/OrbResource.h"
 #include "core/Control.h"
 #include "hosts/HostedObject.h"
@@ -13,7 +14,7 @@ namespace orb {
 
 class TOrbForm;
 
-class HostedView : public WinControl {
+class HostedView : public WinControl, public InteractionTarget {
 public:
     using WinControl::WinControl;
     ~HostedView() override;

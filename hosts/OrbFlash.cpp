@@ -101,6 +101,14 @@ void TOrbFlash::toggle() {
 
 void TOrbFlash::rewind() { HostedSteps(hosted()).call("Rewind").call("Stop"); }
 
+void TOrbFlash::interact(std::wstring_view verb, const std::wstring& parameter) {
+    if (verb == L"open" || verb == L"oplay") open(parameter);
+    if (verb == L"rewind" || verb == L"replay") rewind();
+    if (verb == L"play" || verb == L"oplay" || verb == L"replay") play();
+    if (verb == L"pause") pause();
+    if (verb == L"toggle") toggle();
+}
+
 void TOrbFlash::showingChanged() {
     if (!autoPause || designMode_ || !hosted()) return;
     const bool nowPlaying = playing();

@@ -47,6 +47,7 @@ public:
     void pause();
     void toggle();
     void rewind();
+    void interact(std::wstring_view verb, const std::wstring& parameter) override;
 
     // Whether leaving design mode starts the movie.
     bool playOnStart = true;

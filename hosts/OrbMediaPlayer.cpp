@@ -144,6 +144,16 @@ void TOrbMediaPlayer::fullScreen() {
         HostedSteps(hosted()).put("fullScreen", true);
 }
 
+void TOrbMediaPlayer::interact(std::wstring_view verb, const std::wstring& parameter) {
+    // Opening here starts the media at once, unlike the Flash movie.
+    if (verb == L"open") open(parameter);
+    if (verb == L"open" || verb == L"play") play();
+    if (verb == L"pause") pause();
+    if (verb == L"toggle") toggle();
+    if (verb == L"stop") stop();
+    if (verb == L"fullscreen") fullScreen();
+}
+
 void TOrbMediaPlayer::setDesignMode(bool v) {
     designMode_ = v;
     notify(ControlChange::Cursor);

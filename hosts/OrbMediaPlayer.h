@@ -38,6 +38,7 @@ public:
     void toggle();
     void stop();
     void fullScreen();
+    void interact(std::wstring_view verb, const std::wstring& parameter) override;
     void formShown() override;
 
     // A file or address with macros; "[AUDIO CD]" in any letter case means the disc's tracks.

@@ -56,6 +56,11 @@ void TOrbPDFViewer::print() { HostedSteps(hosted()).call("printWithDialog"); }
 
 void TOrbPDFViewer::firstPage() { HostedSteps(hosted()).call("gotoFirstPage"); }
 
+void TOrbPDFViewer::interact(std::wstring_view verb, const std::wstring& parameter) {
+    if (verb == L"open") open(parameter);
+    if (verb == L"print") print();
+}
+
 void TOrbPDFViewer::formShown() {
     open(fileName_);
     firstPage();

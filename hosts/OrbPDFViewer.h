@@ -30,6 +30,7 @@ public:
     void open(const std::wstring& path);
     void print();
     void firstPage();
+    void interact(std::wstring_view verb, const std::wstring& parameter) override;
     void formShown() override;
 
     std::wstring iaName;

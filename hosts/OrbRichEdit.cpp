@@ -64,20 +64,53 @@ void TOrbRichEdit::setFileName(const std::wstring& v) {
     fileName_ = v;
     // The project's own copy of the text wins over the file while it loads.
     if (loading() && storeText) return;
-    loadFile();
+    readFileIntoLines();
 }
 
-void TOrbRichEdit::loadFile() {
+void TOrbRichEdit::readFileIntoLines() {
     try {
-        std::optional<std::vector<uint8_t>> bytes = readFileBytes(ExpandMacros(fileName_));
-        if (bytes)
+        std::optional<std::vector<uint8_t>> bytes = readFileBytes(ExpandMacros(fileName_), kFileLimit + 1);
+        if (bytes && bytes->size() <= kFileLimit)
             richLines.lines = splitByteLines(*bytes);
         else
             richLines.lines.clear();
     } catch (const std::exception&) {
         richLines.lines.clear();
     }
+    showRichLines();
+}
+
+void TOrbRichEdit::loaded() {
+    WinControl::loaded();
+    showRichLines();
+}
+
+void TOrbRichEdit::showRichLines() {
+    std::string source;
+    for (const std::string& line : richLines.lines) {
+        source += line;
+        source += "\r\n";
+    }
+    show(std::move(source));
+}
+
+void TOrbRichEdit::show(std::string source) {
+    shownSource_ = std::move(source);
+    ++shownVersion_;
+    // The display takes the new text and scrolls to its top.
     repaint();
+}
+
+void TOrbRichEdit::loadFile(const std::wstring& path) {
+    std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, kFileLimit + 1);
+    if (!bytes || bytes->size() > kFileLimit) return clear();
+    show(std::string(bytes->begin(), bytes->end()));
+}
+
+void TOrbRichEdit::clear() { show({}); }
+
+void TOrbRichEdit::interact(std::wstring_view verb, const std::wstring& parameter) {
+    if (verb == L"open") loadFile(ExpandMacros(parameter));
 }
 
 void TOrbRichEdit::setExBorderStyle(TOrbTextBoxBorderStyle v) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "actions/InteractionTarget.h"
 #include "core/Control.h"
 #include "core/StringList.h"
 #include "hosts/OrbTextBox.h"
@@ -20,7 +21,7 @@ const EnumType& clipboardCommandType();  // caCopy, caCut, caPaste, caClear, caU
 const EnumType& richLangOptionType();    // rlAutoKeyboard, rlAutoFont, rlImeCancelComplete, rlImeAlwaysSendNotify
 const EnumType& richStreamModeType();    // smSelection, smPlainRtf, smNoObjects, smUnicode
 
-class TOrbRichEdit : public WinControl {
+class TOrbRichEdit : public WinControl, public InteractionTarget {
 public:
     explicit TOrbRichEdit(Component* owner);
     const ClassInfo& classInfo() const override { return staticClass(); }
@@ -40,6 +41,21 @@ public:
     // The authoring view shows the arrow over the text; the running menu the link-aware default.
     bool designMode() const { return designMode_; }
     void setDesignMode(bool v) override;
+    void loaded() override;
+
+    // What the display shows: the RTF or plain source. RichLines, until an
+    // action loads another file into the display alone.
+    const std::string& shownSource() const { return shownSource_; }
+    // Counts the sources shown, so the display knows when to take a new one.
+    uint32_t shownVersion() const { return shownVersion_; }
+    // Shows the file (macros already expanded) without touching FileName or
+    // RichLines; a missing file, or one beyond the size the box takes, empties it.
+    void loadFile(const std::wstring& path);
+    void clear();
+    // "open": the file, macros expanded.
+    void interact(std::wstring_view verb, const std::wstring& parameter) override;
+    // Files larger than this are not shown: rich text cut short is no document.
+    static constexpr size_t kFileLimit = size_t(16) << 20;
 
     bool storeText = true;
     // The RTF (or plain) source as 8-bit lines.
@@ -82,9 +98,13 @@ public:
 
 private:
     void repaint() { notify(ControlChange::Repaint); }
-    void loadFile();
+    void readFileIntoLines();
+    void showRichLines();
+    void show(std::string source);
 
     std::wstring fileName_;
+    std::string shownSource_;
+    uint32_t shownVersion_ = 0;
     TOrbTextBoxBorderStyle exBorderStyle_ = TOrbTextBoxBorderStyle::atbNormal;
     Color borderColor_ = kTextBoxFrameColor;
     bool designMode_ = false;

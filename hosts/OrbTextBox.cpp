@@ -1,5 +1,9 @@
 #include "hosts/OrbTextBox.h"
 
+#include "actions/OrbMacros.h"
+#include "core/FileBytes.h"
+#include "core/Text.h"
+
 namespace orb {
 
 const EnumType& textBoxBorderStyleType() {
@@ -52,7 +56,28 @@ std::wstring TOrbTextBox::text() const {
     return t;
 }
 
-void TOrbTextBox::setText(const std::wstring& v) { lines.setText(v); }
+void TOrbTextBox::setText(const std::wstring& v) {
+    lines.setText(v);
+    notify(ControlChange::Caption);
+}
+
+void TOrbTextBox::loadFile(const std::wstring& path) {
+    std::optional<std::vector<uint8_t>> bytes = readFileBytes(path, kFileLimit);
+    if (!bytes) return;
+    std::wstring text = markedText(*bytes);
+    // The box's window ends its text at a NUL: a binary file shows what comes before the first.
+    if (size_t nul = text.find(L'\0'); nul != std::wstring::npos) text.resize(nul);
+    setText(text);
+}
+
+void TOrbTextBox::interact(std::wstring_view verb, const std::wstring& parameter) {
+    if (verb != L"open") return;
+    const std::wstring path = ExpandMacros(parameter);
+    if (fileReadable(path))
+        loadFile(path);
+    else
+        clear();
+}
 
 const ClassInfo& TOrbTextBox::staticClass() {
     static const ClassInfo info = [] {

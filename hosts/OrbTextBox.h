@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "actions/InteractionTarget.h"
 #include "core/Control.h"
 #include "core/Identifiers.h"
 #include "core/Picture.h"
@@ -40,7 +41,7 @@ const EnumType& imeModeType();
 inline constexpr int32_t kCrArrow = -2;  // the framework's arrow cursor
 inline constexpr Color kTextBoxFrameColor = 0xFFCF90;
 
-class TOrbTextBox : public WinControl {
+class TOrbTextBox : public WinControl, public InteractionTarget {
 public:
     explicit TOrbTextBox(Component* owner);
     ~TOrbTextBox() override;
@@ -78,6 +79,16 @@ public:
     // The content as one string, lines joined by CR LF.
     std::wstring text() const;
     void setText(const std::wstring& v);
+
+    // Replaces the text by the file's (path with macros expanded): a byte-order
+    // mark picks UTF-16 or UTF-8, else the ANSI code page. The text ends at the
+    // first NUL character and after kFileLimit bytes of the file; an unreadable
+    // file leaves the text as it was.
+    void loadFile(const std::wstring& path);
+    void clear() { setText(L""); }
+    // "open": the file, macros expanded; a missing file empties the box.
+    void interact(std::wstring_view verb, const std::wstring& parameter) override;
+    static constexpr size_t kFileLimit = size_t(4) << 20;
 
     // The tile of afsGlyph.
     Picture glyph;

@@ -117,6 +117,15 @@ void TOrbWebBrowser::refresh() { HostedSteps(hosted()).call("Refresh"); }
 
 void TOrbWebBrowser::stop() { HostedSteps(hosted()).call("Stop"); }
 
+void TOrbWebBrowser::interact(std::wstring_view verb, const std::wstring& parameter) {
+    if (verb == L"open") open(parameter);
+    if (verb == L"back") back();
+    if (verb == L"forward") forward();
+    if (verb == L"home") home();
+    if (verb == L"refresh") refresh();
+    if (verb == L"stop") stop();
+}
+
 bool TOrbWebBrowser::beforeNavigate(const std::wstring& target, const std::wstring& requester) {
     if (!isCommandLink(target)) return false;
     TOrbForm* f = form();

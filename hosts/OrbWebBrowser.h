@@ -48,6 +48,7 @@ public:
     void stop();
     // The go button or Enter in the address box, with the box's text.
     void go(const std::wstring& typed);
+    void interact(std::wstring_view verb, const std::wstring& parameter) override;
 
     // The bar's state: what the address box shows, which history buttons work.
     const std::wstring& shownAddress() const { return shownAddress_; }

@@ -277,6 +277,22 @@ TOrbAudierePlayer::~TOrbAudierePlayer() {
     }
 }
 
+void TOrbAudierePlayer::interact(std::wstring_view verb, const std::wstring& parameter) {
+    MusicEngine* e = engine();
+    if (!e) return;
+    if (verb == L"open") e->OpenAndPlay(ExpandMacros(parameter));
+    if (verb == L"play") e->Play(false);
+    if (verb == L"pause") e->Pause();
+    // Paused goes on; stopped or playing pauses, which leaves a stopped engine as it is.
+    if (verb == L"toggle") e->state() == PlayerState::Paused ? e->Resume() : e->Pause();
+    if (verb == L"stop") e->Stop(true);
+    if (verb == L"previous") e->PlayPrevious();
+    if (verb == L"next") e->PlayNext();
+    if (verb == L"mute") e->SetMute(true);
+    if (verb == L"unmute") e->SetMute(false);
+    if (verb == L"togglemute") e->SetMute(!e->mute());
+}
+
 MusicEngine* TOrbAudierePlayer::engine() {
     if (!engineTried_) {
         engineTried_ = true;

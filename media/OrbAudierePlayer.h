@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "actions/FolderEntry.h"
+#include "actions/InteractionTarget.h"
 #include "app/OrbData.h"
 #include "core/Control.h"
 #include "core/StringList.h"
@@ -32,7 +33,7 @@ std::vector<std::wstring> skinMenuCaptions(const std::vector<std::wstring>& arch
 class ActionSystem;
 std::vector<std::wstring> collectDroppedMusic(const std::vector<FolderEntry>& dropped, ActionSystem& folders);
 
-class TOrbAudierePlayer : public TWA2SkinUI {
+class TOrbAudierePlayer : public TWA2SkinUI, public InteractionTarget {
 public:
     explicit TOrbAudierePlayer(Component* owner);
     ~TOrbAudierePlayer() override;
@@ -46,6 +47,8 @@ public:
 
     // The engine, made at first need; none where no engine is installed.
     MusicEngine* engine();
+    // The transport verbs of control-interaction actions, on the engine.
+    void interact(std::wstring_view verb, const std::wstring& parameter) override;
     // While the engine plays: the time shown follows it, five times a second.
     bool wantsDisplayTicks() const { return engine_ && engine_->state() == PlayerState::Playing; }
     void displayTick();

@@ -21,8 +21,11 @@ public:
     void PlayNext() override { write(L"next"); }
     void PlayPrevious() override { write(L"previous"); }
     void SetVolume(int32_t v) override { write(L"volume " + std::to_wstring(v)); }
-    void SetMute(bool) override {}
-    bool mute() const override { return false; }
+    void SetMute(bool m) override {
+        muted_ = m;
+        write(m ? L"mute" : L"unmute");
+    }
+    bool mute() const override { return muted_; }
     orb::PlayerState state() const override { return state_; }
     const orb::TAudiereSongInfo& SongInfo() const override { return info; }
     int32_t GetPositionSeconds() const override { return 42; }
@@ -43,6 +46,7 @@ private:
         if (log) log->push_back(line);
     }
     orb::SeededRandom random_{1};
+    bool muted_ = false;
     orb::TAudierePlayList list_{random_};
     orb::PlayerState state_ = orb::PlayerState::Stopped;
 };

@@ -7,20 +7,9 @@ Usage: make_browser_glyphs.py OUTPUT_FOLDER
 Writes IE_BACKWARD.png, IE_FORWARD.png, IE_GO.png and PDFICON.png.
 """
 import os
-import struct
 import sys
-import zlib
 
-
-def png(width, height, rows):
-    """rows: lists of (r, g, b, a)."""
-    raw = b"".join(b"\0" + b"".join(bytes(p) for p in row) for row in rows)
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+from make_demo_art import png
 
 
 def coverage(inside, x, y, samples=4):
@@ -99,7 +88,7 @@ def main():
     }
     for name, (size, rows) in pictures.items():
         with open(os.path.join(out, name), "wb") as f:
-            f.write(png(size, size, rows))
+            f.write(png(size, size, lambda x, y, rows=rows: rows[y][x], alpha=True))
 
 
 if __name__ == "__main__":

@@ -33,7 +33,7 @@ class WindowStyles(MenuhostCase):
         menu = self.compile(project(
             "  WindowStyle = awsFullScreen\n  ClientWidth = 640\n  ClientHeight = 480\n  Color = clRed\n",
             "  object Box: TOrbTextBox\n    Left = 10\n    Top = 10\n    Width = 20\n    Height = 20\n"
-            "    Color = clLime\n  end\n"))
+            "    Color = clLime\n    ExBorderStyle = atbNone\n  end\n"))
         # The window's client starts at (-1, -1): the box at (203, 155) shows at screen (202, 154).
         fields = self.run_menu([menu], pixels=["204,156", "200,150"])
         self.assertEqual(numbers(fields["window"]), (-1, -1, SCREEN[0] + 2, SCREEN[1] + 2))

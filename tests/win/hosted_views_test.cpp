@@ -10,23 +10,17 @@
 
 #include "FakeActionSystem.h"
 #include "FakeActiveX.h"
+#include "WindowFromText.h"
 #include "actions/OrbMacros.h"
-#include "app/ControlClasses.h"
 #include "app/OrbForm.h"
 #include "app/OrbResource.h"
-#include "controls/win/DrawnPeers.h"
-#include "core/ComponentReader.h"
-#include "core/ComponentStream.h"
-#include "core/TextForm.h"
 #include "framework/ControlPeers.h"
-#include "framework/FormWindow.h"
 #include "framework/OffscreenBitmap.h"
 #include "hosts/OrbFlash.h"
 #include "hosts/OrbMediaPlayer.h"
 #include "hosts/OrbPDFViewer.h"
 #include "hosts/OrbWebBrowser.h"
 #include "hosts/win/ActiveXHost.h"
-#include "hosts/win/HostPeers.h"
 #include "hosts/win/HostedViewWindow.h"
 #include "hosts/win/SystemComponents.h"
 
@@ -71,30 +65,21 @@ struct HostWindow {
 
 // A form read from text, with the system's components and the windows of its controls.
 struct HostedForm {
-    explicit HostedForm(const char* text) {
-        SetHostedControlMaker(&MakeSystemComponent);
-        ClassRegistry registry;
-        RegisterControlClasses(registry);
-        auto bytes = objectTreeToBytes(parseTextForm(text));
-        MemoryView stream(bytes);
-        readComponentStream(stream, form, registry);
-        auto window = std::make_unique<FormWindow>(form, L"TfrmHostedTest");
-        hwnd = window->hwnd();
-        form.setPeer(std::move(window));
-        attachControlPeers(form, hwnd, &DrawnPeerFor, &HostedWindowFor);
+    explicit HostedForm(const char* text) : made((SetHostedControlMaker(&MakeSystemComponent), text)) {
         form.setVisible(true);
         form.setDesignMode(false);
     }
     ~HostedForm() { SetHostedControlMaker(nullptr); }
     template <class C>
     C& get(const char* name) {
-        return *dynamic_cast<C*>(form.findComponent(name));
+        return made.get<C>(name);
     }
     HostedViewWindow& window(const char* name) {
         return *dynamic_cast<HostedViewWindow*>(dynamic_cast<Control*>(form.findComponent(name))->peer());
     }
-    TfrmMain form{nullptr};
-    HWND hwnd = nullptr;
+    orbtest::WindowFromText made;
+    TfrmMain& form = made.form;
+    HWND hwnd = made.hwnd;
 };
 
 uint32_t rgb(const OffscreenBitmap& c, int x, int y) { return c.rgbAt(x, y); }
