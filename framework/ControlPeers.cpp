@@ -17,16 +17,7 @@ constexpr wchar_t kChildClass[] = L"TOrbWinControl";
 }  // namespace
 
 ChildWindow::ChildWindow(WinControl& control, HWND parent) : control_(control) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(GetModuleHandleW(nullptr), kChildClass, &wc)) {
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = &WindowProc::proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.lpszClassName = kChildClass;
-        RegisterClassExW(&wc);
-    }
+    registerWindowClass(kChildClass, &WindowProc::proc, CS_DBLCLKS);
     DWORD style = WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | (control.visible() ? WS_VISIBLE : 0);
     hwnd_ = CreateWindowExW(0, kChildClass, control.caption().c_str(), style, control.left(), control.top(),
                             control.width(), control.height(), parent, nullptr, GetModuleHandleW(nullptr), this);

@@ -11,22 +11,11 @@ namespace {
 enum BorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum BorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
 
-void registerClass(const wchar_t* name, WNDPROC proc) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &wc)) return;
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;  // backgrounds scale with the window
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = name;
-    RegisterClassExW(&wc);
-}
-
 }  // namespace
 
 FormWindow::FormWindow(CustomForm& form, const wchar_t* windowClass, HWND owner) : form_(form) {
-    registerClass(windowClass, &WindowProc::proc);
+    // Backgrounds scale with the window: it repaints whole when resized.
+    registerWindowClass(windowClass, &WindowProc::proc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW);
     hwnd_ = CreateWindowExW(exStyle(), windowClass, form.caption().c_str(), style(), form.left(), form.top(),
                             form.width(), form.height(), owner, nullptr, GetModuleHandleW(nullptr), this);
     applyStyle();

@@ -29,6 +29,18 @@ std::wstring moduleFileName(HMODULE module) {
     }
 }
 
+void registerWindowClass(const wchar_t* name, WNDPROC proc, UINT style) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), name, &wc)) return;
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = name;
+    RegisterClassExW(&wc);
+}
+
 std::wstring fullPathName(const std::wstring& path) {
     if (path.empty()) return path;
     DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);

@@ -28,6 +28,10 @@ std::wstring moduleFileName(HMODULE module = nullptr);
 // The absolute form of a path, with the system's separators; the path itself
 // when the system cannot make one.
 std::wstring fullPathName(const std::wstring& path);
+
+// Registers a window class of this module, with the arrow as its cursor; a
+// class of that name already registered is left as it is.
+void registerWindowClass(const wchar_t* name, WNDPROC proc, UINT style = 0);
 // The 9x family has only the 8-bit forms of the calls that take text.
 bool isNtFamily();
 // Windows major version, read without the compatibility shims that lie about it.

@@ -46,15 +46,7 @@ std::unique_ptr<Graphic> hintPicture(const HintAppearance& a) {
 }  // namespace
 
 HintWindow::HintWindow() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(GetModuleHandleW(nullptr), kHintClass, &wc)) {
-        wc.lpfnWndProc = &WindowProc::proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.lpszClassName = kHintClass;
-        RegisterClassExW(&wc);
-    }
+    registerWindowClass(kHintClass, &WindowProc::proc);
     CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kHintClass, L"", WS_POPUP, -10000, -10000, 1,
                     1, nullptr, nullptr, GetModuleHandleW(nullptr), this);
     // Shown once where nobody sees it, so that the first real hint does not flicker.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "framework/Handles.h"
+#include "framework/Win32.h"
 #include "framework/InstanceWindowProc.h"
 
 namespace orb {
@@ -102,17 +103,7 @@ public:
 private:
     using Proc = InstanceWindowProc<WinTimerThread, &WinTimerThread::window_, &WinTimerThread::handle>;
 
-    static void registerClass() {
-        static const bool registered = [] {
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof wc;
-            wc.lpfnWndProc = &Proc::proc;
-            wc.hInstance = GetModuleHandleW(nullptr);
-            wc.lpszClassName = kHandOverClass;
-            return RegisterClassExW(&wc) != 0;
-        }();
-        (void)registered;
-    }
+    static void registerClass() { registerWindowClass(kHandOverClass, &Proc::proc); }
 
     // The worker may be handing over a tick right now: answer it (the timer
     // ignores it while going away) while waiting for the worker's end.

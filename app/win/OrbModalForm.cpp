@@ -13,18 +13,6 @@ namespace {
 
 constexpr wchar_t kModalClass[] = L"TOrbModalForm";
 
-void registerModalClass(WNDPROC proc) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (GetClassInfoExW(GetModuleHandleW(nullptr), kModalClass, &wc)) return;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    wc.lpszClassName = kModalClass;
-    RegisterClassExW(&wc);
-}
-
 }  // namespace
 
 HWND windowOfComponent(const Component* component) {
@@ -49,7 +37,7 @@ TOrbModalForm::~TOrbModalForm() {
 }
 
 void TOrbModalForm::createWindow(DWORD style, DWORD exStyle, const std::wstring& caption, const RECT& bounds) {
-    registerModalClass(&WindowProc::proc);
+    registerWindowClass(kModalClass, &WindowProc::proc, CS_DBLCLKS);
     hwnd_ = CreateWindowExW(exStyle, kModalClass, caption.c_str(), style & ~WS_VISIBLE, bounds.left, bounds.top,
                             bounds.right - bounds.left, bounds.bottom - bounds.top, ownerWindow_, nullptr,
                             GetModuleHandleW(nullptr), this);

@@ -47,14 +47,9 @@ std::wstring Bstr::text(BSTR s) { return s && ole() ? std::wstring(s, ole()->Sys
 
 HWND parkingWindow() {
     static HWND window = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcW;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"TOrbParkingWindow";
-        RegisterClassExW(&wc);
-        return CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                               wc.hInstance, nullptr);
+        registerWindowClass(L"TOrbParkingWindow", DefWindowProcW);
+        return CreateWindowExW(WS_EX_TOOLWINDOW, L"TOrbParkingWindow", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
     }();
     return window;
 }

@@ -51,15 +51,7 @@ LRESULT CALLBACK placeholderProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 HWND makePlaceholder(HWND parent) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(GetModuleHandleW(nullptr), L"TOrbPDFPlaceholder", &wc)) {
-        wc.lpfnWndProc = placeholderProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.lpszClassName = L"TOrbPDFPlaceholder";
-        RegisterClassExW(&wc);
-    }
+    registerWindowClass(L"TOrbPDFPlaceholder", placeholderProc);
     return CreateWindowExW(0, L"TOrbPDFPlaceholder", L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent, nullptr,
                            GetModuleHandleW(nullptr), nullptr);
 }

@@ -12,15 +12,7 @@ constexpr wchar_t kClass[] = L"TOrbPNGButton";
 
 TOrbPNGButton::TOrbPNGButton(HWND parent, int id, Bitmap32 glyph) : id_(id) {
     using Proc = InstanceWindowProc<TOrbPNGButton, &TOrbPNGButton::hwnd_, &TOrbPNGButton::handle>;
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    if (!GetClassInfoExW(GetModuleHandleW(nullptr), kClass, &wc)) {
-        wc.lpfnWndProc = &Proc::proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-        wc.lpszClassName = kClass;
-        RegisterClassExW(&wc);
-    }
+    registerWindowClass(kClass, &Proc::proc);
     CreateWindowExW(0, kClass, L"", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), this);
     setPngGlyph(std::move(glyph));

@@ -15,17 +15,6 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TAudierePlayerWindow";
 constexpr UINT_PTR kRetryTimer = 1;
 
-void registerWindowClass(WNDPROC proc) {
-    static const bool registered = [proc] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kWindowClass;
-        return RegisterClassW(&wc) != 0;
-    }();
-    (void)registered;
-}
-
 std::wstring lowerExtension(const std::wstring& name) {
     size_t dot = name.find_last_of(L'.'), sep = name.find_last_of(L"\\/:");
     if (dot == std::wstring::npos || (sep != std::wstring::npos && dot < sep)) return {};
@@ -94,7 +83,7 @@ private:
 
 TAudierePlayer::TAudierePlayer(AudiereLibrary& library)
     : library_(library), random_(GetTickCount()), playList_(random_) {
-    registerWindowClass(&WindowProc::proc);
+    registerWindowClass(kWindowClass, &WindowProc::proc);
     CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
     stopCallback_ = std::make_unique<StopCallback>(window_);
 }

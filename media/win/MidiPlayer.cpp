@@ -10,17 +10,6 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TOrbMidiPlayerWindow";
 
-void registerWindowClass(WNDPROC proc) {
-    static const bool registered = [proc] {
-        WNDCLASSW wc{};
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = kWindowClass;
-        return RegisterClassW(&wc) != 0;
-    }();
-    (void)registered;
-}
-
 // The sequencer's calls, from the system's multimedia library.
 MCIERROR mci(MCIDEVICEID device, UINT message, DWORD_PTR flags, DWORD_PTR parameters) {
     using SendFn = MCIERROR(WINAPI*)(MCIDEVICEID, UINT, DWORD_PTR, DWORD_PTR);
@@ -41,7 +30,7 @@ bool fileExists(const std::wstring& name) {
 }  // namespace
 
 TOrbMidiPlayer::TOrbMidiPlayer() {
-    registerWindowClass(&TOrbMidiPlayer::windowProc);
+    registerWindowClass(kWindowClass, &TOrbMidiPlayer::windowProc);
     window_ = CreateWindowExW(0, kWindowClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleW(nullptr),
                               nullptr);
     if (window_) SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
