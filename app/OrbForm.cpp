@@ -21,6 +21,12 @@ TOrbForm::TOrbForm(Component* owner) : CustomForm(owner) {
     writeHintAppearance(*this);
 }
 
+TOrbForm* formOf(const Control& control) {
+    const Control* top = &control;
+    while (top->parent()) top = top->parent();
+    return dynamic_cast<TOrbForm*>(const_cast<Control*>(top));
+}
+
 void TOrbForm::loaded() {
     CustomForm::loaded();
     // The player never changes hint settings after the stream, so one copy

@@ -186,4 +186,7 @@ public:
     const std::vector<std::string>& publishedMethods() const override;
 };
 
+// The main window a control sits on, through its parents; none outside one.
+TOrbForm* formOf(const Control& control);
+
 }  // namespace orb

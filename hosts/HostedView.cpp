@@ -23,9 +23,7 @@ void HostedView::openDownloadPage() {
 void HostedView::adoptHosted(std::unique_ptr<HostedControl> control) { hosted_ = std::move(control); }
 
 TOrbForm* HostedView::form() const {
-    const Control* top = this;
-    while (top->parent()) top = top->parent();
-    if (auto* f = dynamic_cast<TOrbForm*>(const_cast<Control*>(top))) return f;
+    if (TOrbForm* f = formOf(*this)) return f;
     return dynamic_cast<TOrbForm*>(owner());
 }
 

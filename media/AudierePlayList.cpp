@@ -126,8 +126,6 @@ const PlayListFiles& systemPlayListFiles() {
     return files;
 }
 
-std::wstring playlistText(const std::vector<uint8_t>& b) { return markedText(b); }
-
 void TAudierePlayList::AddFile(const std::wstring& name) {
     // The bounds hold per name added: one hostile list does not spoil the next.
     reads_ = 0;
@@ -172,7 +170,7 @@ std::optional<std::wstring> TAudierePlayList::openPlaylist(const std::wstring& p
     auto bytes = files_.read(path);
     if (!bytes || bytes->size() > kMaxPlaylistBytesInAll - bytesRead_) return std::nullopt;
     bytesRead_ += bytes->size();
-    return playlistText(*bytes);
+    return markedText(*bytes);
 }
 
 void TAudierePlayList::addRelative(const std::wstring& playlist, const std::wstring& entry, int depth) {

@@ -82,10 +82,6 @@ private:
     uint64_t bytesRead_ = 0;
 };
 
-// Playlist text: a byte-order mark picks UTF-16 (either order) or UTF-8 and is
-// skipped; without one the bytes are in the ANSI code page.
-std::wstring playlistText(const std::vector<uint8_t>& bytes);
-
 // What the end of a track leads to, by the mode and where the list stands.
 enum class TrackEndStep { PlayNext, PlayFirst, StopAndRelease };
 TrackEndStep stepAtTrackEnd(PlayMode mode, int currentIndex, int count);

@@ -108,6 +108,7 @@ void HostedViewWindow::changed(ControlChange what) {
     if (what == ControlChange::Caption) {
         // The message was translated: measured and centred again at the next paint.
         messageFont_ = GdiObject();
+        messageRect_.reset();
         InvalidateRect(hwnd(), nullptr, FALSE);
     }
     if (what == ControlChange::Bounds || what == ControlChange::Repaint) layout();
@@ -164,6 +165,8 @@ HFONT HostedViewWindow::messageFont() {
 }
 
 RECT HostedViewWindow::messageRect() {
+    // Measured once per size and text: the pointer asks at every move.
+    if (messageRect_) return *messageRect_;
     RECT client;
     GetClientRect(hwnd(), &client);
     RECT text{0, 0, client.right, 0};
@@ -176,7 +179,8 @@ RECT HostedViewWindow::messageRect() {
     }
     const int tw = text.right - text.left, th = text.bottom - text.top;
     const int x = (client.right - tw) / 2, y = (client.bottom - th) / 2;
-    return RECT{x, y, x + tw, y + th};
+    messageRect_ = RECT{x, y, x + tw, y + th};
+    return *messageRect_;
 }
 
 void HostedViewWindow::paintMessage(HDC dc) {
@@ -242,7 +246,10 @@ bool HostedViewWindow::message(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) 
             // The page keeps no keyboard focus inside the component.
             SetFocus(nullptr);
             return true;
-        case WM_SIZE: layout(); return false;
+        case WM_SIZE:
+            messageRect_.reset();
+            layout();
+            return false;
         case WM_COMMAND:
             if (!browser_) return false;
             switch (LOWORD(wp)) {

@@ -3,6 +3,7 @@
 // component, lays out the browser's bar, and paints the frame and the
 // message with a link where the component is missing.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "framework/ControlPeers.h"
@@ -48,6 +49,7 @@ private:
     std::wstring shownAddress_;
     HWND placeholder_ = nullptr;
     bool hovered_ = false;
+    std::optional<RECT> messageRect_;
 };
 
 }  // namespace orb

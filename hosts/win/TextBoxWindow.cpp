@@ -35,10 +35,13 @@ DWORD alignmentStyle(TAlignment a) {
     return a == TAlignment::taRightJustify ? ES_RIGHT : a == TAlignment::taCenter ? ES_CENTER : ES_LEFT;
 }
 
-TOrbForm* formOf(const Control& control) {
-    const Control* top = &control;
-    while (top->parent()) top = top->parent();
-    return dynamic_cast<TOrbForm*>(const_cast<Control*>(top));
+// The edit fills the box, inside the flat frame when there is one.
+void fillWithEdit(HWND box, HWND edit, bool flat) {
+    RECT c;
+    GetClientRect(box, &c);
+    const int inset = flat ? kFlatInset : 0;
+    MoveWindow(edit, inset, inset, std::max(0, static_cast<int>(c.right) - 2 * inset),
+               std::max(0, static_cast<int>(c.bottom) - 2 * inset), TRUE);
 }
 
 }  // namespace
@@ -79,13 +82,7 @@ void TextBoxWindow::createEdit() {
     layout();
 }
 
-void TextBoxWindow::layout() {
-    RECT c;
-    GetClientRect(hwnd(), &c);
-    const int inset = flat_ ? kFlatInset : 0;
-    MoveWindow(edit_, inset, inset, std::max(0, static_cast<int>(c.right) - 2 * inset),
-               std::max(0, static_cast<int>(c.bottom) - 2 * inset), TRUE);
-}
+void TextBoxWindow::layout() { fillWithEdit(hwnd(), edit_, flat_); }
 
 void TextBoxWindow::syncText() {
     std::wstring text = box_.text();
@@ -298,13 +295,7 @@ void RichEditWindow::createEdit() {
     layout();
 }
 
-void RichEditWindow::layout() {
-    RECT c;
-    GetClientRect(hwnd(), &c);
-    const int inset = flat_ ? kFlatInset : 0;
-    MoveWindow(edit_, inset, inset, std::max(0, static_cast<int>(c.right) - 2 * inset),
-               std::max(0, static_cast<int>(c.bottom) - 2 * inset), TRUE);
-}
+void RichEditWindow::layout() { fillWithEdit(hwnd(), edit_, flat_); }
 
 void RichEditWindow::syncSource() {
     if (!edit_ || rich_.shownVersion() == shownVersion_) return;
