@@ -82,7 +82,8 @@ public:
         IOleInPlaceFrame* frame = nullptr;
         IOleInPlaceUIWindow* document = nullptr;
         RECT position{}, clip{};
-        OLEINPLACEFRAMEINFO info{sizeof info};
+        OLEINPLACEFRAMEINFO info{};
+        info.cb = sizeof info;
         inPlace->GetWindowContext(&frame, &document, &position, &clip, &info);
         if (frame) frame->Release();
         if (document) document->Release();

@@ -5,6 +5,7 @@
 
 #include <exdisp.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -258,28 +259,56 @@ TEST(HostedViews, OnlyALocalPagesCommandLinkRuns) {
     std::filesystem::remove(file);
 }
 
-// Whatever this system has for media (a stand-in player, here), the view goes
-// through its life without a fault: loaded, prepared at form show, paused and
-// shown by page switches, driven, and let go.
-TEST(HostedViews, TheSystemsMediaPlayerComesAndGoesQuietly) {
-    auto f = std::make_unique<HostedForm>(
+// A media view and a PDF view around our own control, whose members the views
+// call by name and which answers none of them: the views keep the control in
+// their windows through their whole lives, the media player is made again
+// from its saved properties at form show, and every failing member stays quiet.
+std::unique_ptr<HostedControl> makeFakeMediaAndPdf(HostedKind kind) {
+    if (kind == HostedKind::WebBrowser || kind == HostedKind::Flash || kind == HostedKind::MediaPlayer6) return nullptr;
+    return ActiveXHost::create(orbtest::kFakeActiveXClass, false);
+}
+
+TEST(HostedViews, ViewsKeepTheirControlThroughTheirLives) {
+    registerFakeControl();
+    SetHostedControlMaker(&makeFakeMediaAndPdf);
+    auto f = std::make_unique<orbtest::WindowFromText>(
         "object F: TfrmMain\n  ClientWidth = 400\n  ClientHeight = 300\n"
         "  object Video: TOrbMediaPlayer\n    Tag = 2\n    URL = '%CDROM%\\missing.avi'\n    AutoStart = True\n"
         "    AutoPause = True\n  end\n"
         "  object Pdf: TOrbPDFViewer\n    FileName = 'C:\\missing.pdf'\n  end\nend\n");
+    f->form.setVisible(true);
+    f->form.setDesignMode(false);
     auto& video = f->get<TOrbMediaPlayer>("Video");
+    auto& pdf = f->get<TOrbPDFViewer>("Pdf");
+    ASSERT_NE(video.hosted(), nullptr);
+    EXPECT_FALSE(video.olderPlayer());
+    // The current PDF viewer could not tell its versions and was let go: the older one stands in.
+    ASSERT_NE(pdf.hosted(), nullptr);
+    auto componentParent = [](HostedView& v) {
+        return GetParent(dynamic_cast<ActiveXHost*>(v.hosted())->componentWindow());
+    };
+    EXPECT_EQ(componentParent(video), windowOf(video));
+    EXPECT_EQ(componentParent(pdf), windowOf(pdf));
+
     f->form.pageCount = 2;
     f->form.setActivePage(1);
+    FakeActiveX::log.clear();
     video.formShown();
-    f->get<TOrbPDFViewer>("Pdf").formShown();
+    pdf.formShown();
+    ASSERT_NE(video.hosted(), nullptr);
+    EXPECT_EQ(componentParent(video), windowOf(video));
+    const Calls remade{L"Save",  L"InPlaceDeactivate", L"Close",   L"SetClientSite(null)",
+                       L"freed", L"SetClientSite",     L"Load(0)", L"DoVerb(-5)"};
+    ASSERT_GE(FakeActiveX::log.size(), remade.size());
+    EXPECT_EQ(Calls(FakeActiveX::log.begin(), FakeActiveX::log.begin() + remade.size()), remade);
+    EXPECT_FALSE(video.preparing);
     f->form.setActivePage(2);
-    pump(200);
     video.toggle();
     video.fullScreen();
     video.stop();
     f->form.setActivePage(1);
-    pump(100);
-    if (video.hosted())
-        EXPECT_EQ(GetParent(dynamic_cast<ActiveXHost*>(video.hosted())->componentWindow()), windowOf(video));
+    FakeActiveX::log.clear();
     f.reset();
+    EXPECT_EQ(std::count(FakeActiveX::log.begin(), FakeActiveX::log.end(), L"freed"), 2);
+    SetHostedControlMaker(nullptr);
 }
