@@ -168,7 +168,7 @@ fi
 if wants win || wants e2e; then
   # One display and one prefix, ours alone, for every Windows program of the
   # run; the display comes first, so that no wine process starts without it.
-  export ORB_WINEPREFIX="$HOME/.cache/menuhost/wine-tests"
+  export ORB_WINEPREFIX="${ORB_TEST_WINEPREFIX:-$HOME/.cache/menuhost/wine-tests}"
   source scripts/wine-env.sh
   orb_display || { stage_error "wine" "no display"; summary; exit 1; }
   trap 'orb_wine_stop; orb_display_stop' EXIT

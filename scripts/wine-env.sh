@@ -15,19 +15,25 @@ export WINEDEBUG=-all
 ORB_XVFB_PID=""
 orb_display() {
   if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then return 0; fi
-  local n
-  for n in $(seq 91 120); do
-    { [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; } && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    ORB_XVFB_PID=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 1 50); do
-      xdpyinfo >/dev/null 2>&1 && return 0
-      sleep 0.1
-    done
-    kill "$ORB_XVFB_PID" 2>/dev/null || true
-    ORB_XVFB_PID=""
+  # Xvfb picks a free display number itself and tells which (-displayfd), so
+  # that two runs on one machine never take the same display.
+  local numfile n
+  numfile="$(mktemp)"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$numfile" >/dev/null 2>&1 &
+  ORB_XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    n="$(tr -dc 0-9 <"$numfile")"
+    if [ -n "$n" ] && DISPLAY=":$n" xdpyinfo >/dev/null 2>&1; then
+      rm -f "$numfile"
+      export DISPLAY=":$n"
+      return 0
+    fi
+    kill -0 "$ORB_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
   done
+  rm -f "$numfile"
+  kill "$ORB_XVFB_PID" 2>/dev/null || true
+  ORB_XVFB_PID=""
   return 1
 }
 
