@@ -50,6 +50,14 @@ for exe in menuhost.exe setupshim.exe ejector.exe; do
   [ -z "$planted" ] || echo "  a file beside the program could stand in for:$planted"
 done
 
+# What the system resolves before menuhost runs: kernel32 and the C run-time,
+# nothing that imports in turn a library the program's folder could supply;
+# the other system libraries are delay-loaded, from the system folder.
+started_with="$(i686-w64-mingw32-objdump -p "$dir/menuhost.exe" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z' | sort -u |
+  tr '\n' ' ')"
+check "menuhost.exe imports only kernel32.dll and msvcrt.dll at start ($started_with)" \
+  test "$started_with" = "kernel32.dll msvcrt.dll "
+
 check_library() {  # library, the exported names one a line
   local lib="$1" expected="$2" kind imports foreign="" exports
   kind="$(file -b "$lib")"

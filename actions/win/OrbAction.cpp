@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "actions/TempNames.h"
 #include "actions/win/RunMutex.h"
 #include "actions/win/TempFiles.h"
 #include "core/Errors.h"
 #include "core/Text.h"
+#include "framework/ErrorMode.h"
 #include "framework/Handles.h"
 #include "framework/Win32.h"
 
@@ -55,6 +57,7 @@ std::wstring currentDirectory() {
 
 intptr_t ShellExecuteOwned(HWND owner, const std::wstring& verb, const std::wstring& file,
                            const std::wstring& parameters, const std::wstring& directory, int showCommand) {
+    StartedProgramErrorMode childMode;
     HINSTANCE result;
     if (isNtFamily()) {
         result = ShellExecuteW(owner, orNull(verb), file.c_str(), orNull(parameters), orNull(directory), showCommand);
@@ -76,6 +79,7 @@ ElevatedLaunch ShellExecuteElevated(HWND owner, const std::wstring& file, const 
     info.lpDirectory = orNull(directory);
     info.nShow = showCommand;
     ElevatedLaunch result;
+    StartedProgramErrorMode childMode;
     result.started = ShellExecuteExW(&info) != FALSE;
     result.lastError = GetLastError();
     result.instance = reinterpret_cast<intptr_t>(info.hInstApp);
@@ -96,6 +100,7 @@ bool StartProgram(const std::wstring& file, const std::wstring& parameters, int 
         info.lpParameters = orNull(parameters);
         info.lpDirectory = orNull(directory);
         info.nShow = show;
+        StartedProgramErrorMode childMode;
         started = ShellExecuteExW(&info) != FALSE;
         process = info.hProcess;
     } else {
@@ -109,6 +114,7 @@ bool StartProgram(const std::wstring& file, const std::wstring& parameters, int 
         info.lpParameters = orNull(p);
         info.lpDirectory = orNull(d);
         info.nShow = show;
+        StartedProgramErrorMode childMode;
         started = ShellExecuteExA(&info) != FALSE;
         process = info.hProcess;
     }
@@ -123,7 +129,7 @@ std::wstring StartEjector(char letter, const std::string& mutexName) {
     // Its own folder, which nobody else can write to: a library planted beside
     // a program is what the system loads first for it.
     PrivateFolder folder;
-    HeldFile exe = folder.write(L"orbeject.exe", program);
+    HeldFile exe = folder.write(kEjectProgramFileName, program);
     std::wstring parameters = std::wstring(1, static_cast<wchar_t>(letter)) + L' ' + asciiToWide(mutexName);
     ShellExecuteOwned(nullptr, L"open", exe.path, parameters, folder.path(), SW_HIDE);
     // It runs on after menuhost has ended, so neither it nor its folder can go

@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "actions/RestartRename.h"
+#include "actions/TempNames.h"
 #include "core/Errors.h"
 #include "core/Text.h"
 #include "framework/Win32.h"
 
-#include <cwctype>
 #include <sddl.h>
 #include <vector>
 
@@ -148,19 +148,6 @@ struct OwnerOnly {
     SECURITY_ATTRIBUTES* get() { return attributes.lpSecurityDescriptor ? &attributes : nullptr; }
 };
 
-bool isOurFolderName(std::wstring_view name) {
-    if (name.size() != 11 || name.substr(0, 3) != L"orb") return false;
-    for (wchar_t c : name.substr(3))
-        if (!std::iswxdigit(c)) return false;
-    return true;
-}
-
-bool isOurFileName(std::wstring_view name) {
-    if (name.size() < 7 || name.substr(0, 3) != L"orb") return false;
-    std::wstring_view extension = name.substr(name.size() - 4);
-    return extension == L".tmp" || extension == L".TMP";
-}
-
 uint64_t ageInSeconds(const FILETIME& written) {
     FILETIME now;
     GetSystemTimeAsFileTime(&now);
@@ -181,6 +168,23 @@ void removeFolder(const std::wstring& folder) {
         FindClose(search);
     }
     RemoveDirectoryW(folder.c_str());
+}
+
+// A folder left by an earlier run holds nothing but the files we put in such
+// folders. One that holds anything else is someone else's, whatever its name.
+bool holdsOnlyOurFiles(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+    bool ours = true;
+    do {
+        std::wstring_view name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        ours = !(found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+               isOurFolderFileName(name);
+    } while (ours && FindNextFileW(search, &found));
+    FindClose(search);
+    return ours;
 }
 
 }  // namespace
@@ -230,9 +234,11 @@ void RemoveStaleTempFiles(const std::wstring& folder, uint64_t olderThanSeconds)
     do {
         if (ageInSeconds(found.ftLastWriteTime) < olderThanSeconds) continue;
         std::wstring name = found.cFileName;
+        // A link is never followed: it could lead to any folder of the user's.
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) continue;
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (isOurFolderName(name)) removeFolder(base + name);
-        } else if (isOurFileName(name)) {
+            if (isOurTempFolderName(name) && holdsOnlyOurFiles(base + name)) removeFolder(base + name);
+        } else if (isOurTempFileName(name)) {
             DeleteFileW((base + name).c_str());  // a file a process holds stays
         }
     } while (FindNextFileW(search, &found));

@@ -51,8 +51,9 @@ private:
     bool kept_ = false;
 };
 
-// What earlier runs left in the temporary folder: "orb*.tmp" files and our
-// folders not written to for ten minutes (a run still going writes its files
+// What earlier runs left in the temporary folder, by the exact names we give
+// (actions/TempNames.h): files, and our folders that hold nothing but our
+// files, not written to for ten minutes (a run still going writes its files
 // as it needs them) and that no running process holds.
 void RemoveStaleTempFiles();
 // The same for a given folder and age, which tests choose.

@@ -2,6 +2,7 @@
 
 #include "actions/OrbEscape.h"
 #include "app/StartupRules.h"
+#include "framework/ErrorMode.h"
 #include "framework/Handles.h"
 
 #include <shellapi.h>
@@ -46,6 +47,7 @@ bool RelaunchElevated(const std::vector<std::wstring>& arguments) {
     info.lpParameters = parameters.c_str();
     info.lpDirectory = directory.c_str();
     info.nShow = SW_SHOWNORMAL;
+    StartedProgramErrorMode childMode;
     return ShellExecuteExW(&info) != FALSE;
 }
 

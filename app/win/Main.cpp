@@ -27,12 +27,14 @@
 #include "core/Stream.h"
 #include "framework/Application.h"
 #include "framework/ControlPeers.h"
+#include "framework/ErrorMode.h"
 #include "framework/FormWindow.h"
 #include "framework/SystemCodePage.h"
 #include "framework/SystemLibrary.h"
 #include "graphics/win/ProgramIcon.h"
 #include "hosts/win/HostPeers.h"
 #include "hosts/win/SystemComponents.h"
+#include "media/win/AudiereLibrary.h"
 #include "media/win/AudierePlayer.h"
 #include "media/win/CursorData.h"
 #include "media/win/MediaStartup.h"
@@ -90,14 +92,17 @@ std::unique_ptr<TfrmMain> createMainForm(const ClassRegistry& registry) {
 
 void LocateProject(Startup& s) {
     s.options = ParseCommandLine(s.arguments);
-    s.project = {};
+    std::wstring self = moduleFileName();
+    ProjectLocation carried = FindAppendedProjectIn(self);
+    // Whichever project it shows, a program that carries one is a one-file menu.
+    AudiereLibrary::instance().setOneFileMenu(carried.appended);
     if (!s.options.projectPath.empty()) {
         // A project named relative to the working folder, or with forward slashes,
         // would leave the project folder (and so %CDROM%) empty or wrong.
+        s.project = {};
         s.project.path = fullPathName(s.options.projectPath);
     } else {
-        std::wstring self = moduleFileName();
-        s.project = FindAppendedProjectIn(self);
+        s.project = carried;
         if (!s.project.appended) s.project.path = DefaultProjectPath(self);
     }
     s.projectDir = ProjectDirOf(s.project.path);
@@ -234,6 +239,7 @@ int runMenu(MediaRuntime& media) {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     HardenLibrarySearch();
+    QuietCriticalErrors();
     RemoveStaleTempFiles();
     SetTimerThreadMaker(&MakeWinTimerThread);
     SetMusicEngineMaker(&TAudierePlayer::make);

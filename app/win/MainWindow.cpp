@@ -8,6 +8,7 @@
 #include "actions/ActionDispatch.h"
 #include "framework/Application.h"
 #include "framework/CursorTable.h"
+#include "framework/MessageFilter.h"
 #include "framework/SystemLibrary.h"
 #include "graphics/win/OrbGraphics.h"
 
@@ -49,7 +50,9 @@ const wchar_t* aboutNoticeText() {
 
 MainWindow::MainWindow(TOrbForm& form, FormWindow& window)
     : form_(form), window_(window), hwnd_(window.hwnd()), alive_(std::make_shared<bool>(true)) {
-    taskbarCreatedMessage();
+    // The shell runs with less privilege than an elevated menu: without this
+    // the menu never hears that the shell restarted, and its tray icon is lost.
+    AllowMessageThroughFilter(hwnd_, taskbarCreatedMessage());
     window.addMessageHandler(
         [this](UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) { return handle(msg, wp, lp, result); });
     std::weak_ptr<bool> alive = alive_;

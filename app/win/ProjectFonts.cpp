@@ -8,12 +8,12 @@ namespace orb {
 
 namespace {
 
-// The disc's fonts are the menu's alone: private to this process, they are
-// neither offered to other programs of the session nor left behind by a crash.
-// The 9x family has only the session-wide call.
+// The disc carries fonts for the documents and programs the menu opens as
+// much as for the menu: they are the session's while the menu runs. An
+// elevated copy started in our place finds them still there.
 void addFont(const std::wstring& file) {
     if (isNtFamily())
-        AddFontResourceExW(file.c_str(), FR_PRIVATE, nullptr);
+        AddFontResourceW(file.c_str());
     else
         AddFontResourceA(ansiCodePage().toAnsi(file).c_str());
 }
@@ -32,7 +32,7 @@ bool looksLikeAFont(const std::wstring& path, const WIN32_FIND_DATAW& found) {
 
 void removeFont(const std::wstring& file) {
     if (isNtFamily())
-        RemoveFontResourceExW(file.c_str(), FR_PRIVATE, nullptr);
+        RemoveFontResourceW(file.c_str());
     else
         RemoveFontResourceA(ansiCodePage().toAnsi(file).c_str());
 }

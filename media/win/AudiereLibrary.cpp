@@ -41,6 +41,7 @@ void AudiereLibrary::load(const std::wstring& path) {
 }
 
 void AudiereLibrary::loadBesideProgram() {
+    if (oneFileMenu_) return;
     std::wstring program = moduleFileName();
     load(program.substr(0, program.find_last_of(L'\\') + 1) + L"audiere.dll");
 }

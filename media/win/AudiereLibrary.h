@@ -24,8 +24,13 @@ public:
     // relative name loads nothing: no folder the user happens to be in, and no
     // folder on PATH, may supply the library.
     void load(const std::wstring& path);
-    // The library beside the program, as the package ships it.
+    // The library beside the program, as the package ships it; none beside a
+    // one-file menu.
     void loadBesideProgram();
+    // A one-file menu (the program carries its project) is all its package:
+    // a library beside it did not come with it, and the folder it lies in is
+    // often one that anyone's browser writes into, a downloads folder.
+    void setOneFileMenu(bool oneFile) { oneFileMenu_ = oneFile; }
     bool available() const { return module_ != nullptr; }
     void unload();
 
@@ -45,6 +50,7 @@ public:
 private:
     HMODULE module_ = nullptr;
     std::array<FARPROC, kEntryCount> entries_{};
+    bool oneFileMenu_ = false;
 };
 
 }  // namespace orb

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "actions/TempNames.h"
 #include "core/Errors.h"
 #include "framework/Handles.h"
 #include "framework/SystemLibrary.h"
@@ -28,7 +29,7 @@ std::vector<uint8_t> engineBytes(HMODULE module, const wchar_t* resourceName) {
 BuiltInEngine* BuiltInEngine::current() { return g_current; }
 
 BuiltInEngine::BuiltInEngine(HMODULE module, const wchar_t* resourceName)
-    : file_(folder_.write(L"tunecore.dll", engineBytes(module, resourceName))) {
+    : file_(folder_.write(kEngineFileName, engineBytes(module, resourceName))) {
     load();
     previous_ = std::exchange(g_current, this);
 }

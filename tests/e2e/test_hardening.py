@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
 """menuhost where someone else controls the surroundings: libraries planted
-beside the program and in the working folder under the names of system
-libraries and of the audio library, a temporary folder it cannot write to,
-and what an earlier, killed run left in the temporary folder."""
+beside a one-file menu and in the working folder under the name of every
+library the menu loads and of the audio library, a temporary folder it
+cannot write to, and what an earlier, killed run left in the temporary folder."""
 import os
+import re
 import shutil
 import subprocess
 import time
 import unittest
 
-from test_menuhost import INSPECT, MENUHOST, WIN64, WINE, MenuhostCase, inspect_line, setUpModule  # noqa: F401
+from test_menuhost import (INSPECT, MENUHOST, ORBPROJ, WIN64, WINE, MenuhostCase, inspect_line,  # noqa: F401
+                           setUpModule)
 
 PLANTED = os.path.join(WIN64, "tests", "win", "planted.dll")
 # Libraries a program might load by name rather than from the system folder.
@@ -34,39 +36,85 @@ class Hardening(MenuhostCase):
         subprocess.run([WINE, INSPECT, "--close", cls], timeout=60, stdout=subprocess.DEVNULL)
         return proc.wait(timeout=60)
 
-    def test_planted_libraries_are_never_loaded(self):
-        program_folder = self.path("disc")
-        working_folder = self.path("downloads")
-        os.makedirs(program_folder)
-        os.makedirs(working_folder)
-        shutil.copy(MENUHOST, program_folder)
-        for folder in (program_folder, working_folder):
-            for name in SYSTEM_NAMES:
-                shutil.copy(PLANTED, os.path.join(folder, name))
-        # The audio library in the working folder only: the one beside the program is what ships.
-        shutil.copy(PLANTED, os.path.join(working_folder, "audiere.dll"))
-        self.compile("""object frmMain: TfrmMain
-  Caption = 'Planted'
-  object Player: TOrbAudierePlayer
-  end
-end
-""", "menu.orb")
-        log = self.path("loaded.txt")
-        overrides = ",".join(n[:-4] for n in SYSTEM_NAMES) + "=n,b;mscoree,mshtml="
-        proc = self.start([WINE, os.path.join(program_folder, "menuhost.exe"), self.win_path("menu.orb")],
-                          env={"WINEDLLOVERRIDES": overrides, "ORB_PLANTED_LOG": self.win_path("loaded.txt")},
-                          cwd=working_folder)
-        # Without an audio library beside it the program says so, and then shows the menu.
-        warning = subprocess.run([WINE, INSPECT, "--text", "#32770", "20000"], capture_output=True, text=True,
-                                 timeout=60).stdout
-        self.assertIn("audiere.dll", warning)
-        subprocess.run([WINE, INSPECT, "--key", "#32770", "13"], timeout=60, stdout=subprocess.DEVNULL)
+    def show_and_close(self, proc, warned):
+        """Waits for the menu (after the missing audio library's warning when
+        warned), closes it and answers the exit code."""
+        if warned:
+            warning = subprocess.run([WINE, INSPECT, "--text", "#32770", "20000"], capture_output=True, text=True,
+                                     timeout=60).stdout
+            self.assertIn("audiere.dll", warning)
+            subprocess.run([WINE, INSPECT, "--key", "#32770", "13"], timeout=60, stdout=subprocess.DEVNULL)
         shown = inspect_line(subprocess.run([WINE, INSPECT, "TfrmMain", "20000"], capture_output=True, text=True,
                                             timeout=60).stdout)
         self.assertEqual(shown.get("found"), "1", "no menu window appeared")
-        self.assertEqual(self.close_and_wait(proc), 0)
+        return self.close_and_wait(proc)
+
+    def one_file_menu(self, folder, name="menu.exe"):
+        """A menu with a music player, bundled into one program in folder, as it is downloaded."""
+        source = self.path("one-file.txt")
+        with open(source, "w") as f:
+            f.write("object frmMain: TfrmMain\n  Caption = 'Planted'\n  object Player: TOrbAudierePlayer\n  end\nend\n")
+        os.makedirs(folder, exist_ok=True)
+        program = os.path.join(folder, name)
+        subprocess.run([ORBPROJ, "bundle", MENUHOST, source, program], check=True)
+        return program
+
+    def libraries_loaded(self, program, cwd):
+        """The file names of every library the menu's own process loads, from wine's account of it."""
+        trace = self.path("loaddll.txt")
+        with open(trace, "w") as out:
+            proc = subprocess.Popen([WINE, program], cwd=cwd, stdout=subprocess.DEVNULL, stderr=out,
+                                    env=dict(os.environ, WINEDEBUG="+loaddll"))
+            self.addCleanup(lambda: proc.poll() is None and (proc.kill(), proc.wait()))
+            self.assertEqual(self.show_and_close(proc, warned=True), 0)
+        loaded = re.findall(r'^([0-9a-f]+):trace:loaddll:\w+ Loaded L"([^"]+)"', open(trace, errors="replace").read(),
+                            re.M)
+        ours = {pid for pid, path in loaded if path.lower().endswith("\\" + os.path.basename(program).lower())}
+        self.assertEqual(len(ours), 1, "the menu's process is not in wine's account")
+        return sorted({path.split("\\")[-1].lower() for pid, path in loaded if pid in ours} -
+                      {os.path.basename(program).lower()})
+
+    def test_planted_libraries_are_never_loaded(self):
+        # A one-file menu in a downloads folder anyone's browser writes into,
+        # started from another folder anyone may write to.
+        program_folder = self.path("downloads")
+        working_folder = self.path("elsewhere")
+        os.makedirs(working_folder)
+        program = self.one_file_menu(program_folder)
+        names = self.libraries_loaded(program, working_folder)
+        self.assertIn("user32.dll", names)
+        # Every library the menu loads, planted under its name in both folders,
+        # and asked for from there first, as Windows does for a name that is no
+        # known library; and the audio library, which a one-file menu never takes.
+        for folder in (program_folder, working_folder):
+            for name in set(names) | set(SYSTEM_NAMES) | {"audiere.dll"}:
+                shutil.copy(PLANTED, os.path.join(folder, name))
+        log = self.path("loaded.txt")
+        # Wine names a library ending in ".dll" without it, any other with its ending.
+        overrides = ",".join(sorted({n[:-4] if n.endswith(".dll") else n for n in set(names) | set(SYSTEM_NAMES)}))
+        proc = self.start([WINE, program], cwd=working_folder,
+                          env={"WINEDLLOVERRIDES": overrides + "=n,b;mscoree,mshtml=",
+                               "ORB_PLANTED_LOG": self.win_path("loaded.txt")})
+        self.assertEqual(self.show_and_close(proc, warned=True), 0)
         loaded = open(log, encoding="utf-16-le").read() if os.path.exists(log) else ""
         self.assertEqual(loaded, "", "planted libraries were loaded")
+
+    def test_a_one_file_menu_takes_no_audio_library_from_beside_it(self):
+        # The shipped library itself: what is refused is any file beside a one-file menu.
+        for bundled in (True, False):
+            with self.subTest(bundled=bundled):
+                folder = self.path("bundled" if bundled else "disc")
+                if bundled:
+                    program = self.one_file_menu(folder)
+                else:
+                    os.makedirs(folder)
+                    program = os.path.join(folder, "menu.exe")
+                    shutil.copy(MENUHOST, program)
+                    self.compile("object frmMain: TfrmMain\n  Caption = 'Planted'\n  object Player: TOrbAudierePlayer\n"
+                                 "  end\nend\n", os.path.join(folder, "menu.orb"))
+                shutil.copy(os.path.join(WIN64, "audiere.dll"), folder)
+                proc = self.start([WINE, program], cwd=folder)
+                self.assertEqual(self.show_and_close(proc, warned=bundled), 0)
 
     def test_without_a_writable_temporary_folder_the_menu_still_shows(self):
         # The engine is written out at every start, whatever the project holds.
@@ -90,14 +138,20 @@ end
             "folder": os.path.join(temp, "orb7E57AB01"),
             "fresh": os.path.join(temp, "orb7E58.tmp"),
             "other": os.path.join(temp, "other-7e57.tmp"),
+            "alike": os.path.join(temp, "orbit.tmp"),
+            "foreign folder": os.path.join(temp, "orb7E57AB02"),
         }
-        for key in ("file", "fresh", "other"):
+        for key in ("file", "fresh", "other", "alike"):
             with open(left[key], "w") as f:
                 f.write("x")
         os.makedirs(left["folder"], exist_ok=True)
         with open(os.path.join(left["folder"], "tunecore.dll"), "w") as f:
             f.write("x")
-        for path in (left["file"], left["other"], os.path.join(left["folder"], "tunecore.dll"), left["folder"]):
+        os.makedirs(left["foreign folder"], exist_ok=True)
+        with open(os.path.join(left["foreign folder"], "notes.txt"), "w") as f:
+            f.write("x")
+        for path in (left["file"], left["other"], left["alike"], os.path.join(left["folder"], "tunecore.dll"),
+                     left["folder"], os.path.join(left["foreign folder"], "notes.txt"), left["foreign folder"]):
             os.utime(path, (old, old))
         self.addCleanup(lambda: [shutil.rmtree(p, ignore_errors=True) if os.path.isdir(p) else
                                  os.path.exists(p) and os.remove(p) for p in left.values()])
@@ -107,6 +161,9 @@ end
         self.assertFalse(os.path.exists(left["folder"]))
         self.assertTrue(os.path.exists(left["fresh"]), "a file of a run still going was taken")
         self.assertTrue(os.path.exists(left["other"]), "a file not ours was taken")
+        self.assertTrue(os.path.exists(left["alike"]), "another program's file named much as ours was taken")
+        self.assertTrue(os.path.exists(os.path.join(left["foreign folder"], "notes.txt")),
+                        "a file in a folder not ours was taken")
 
 
 if __name__ == "__main__":

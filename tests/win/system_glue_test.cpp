@@ -17,6 +17,8 @@
 #include "app/OrbForm.h"
 #include "project/win/ReadProject.h"
 
+#include "TinyFont.h"
+
 using namespace orb;
 namespace fs = std::filesystem;
 
@@ -185,6 +187,60 @@ TEST(ProjectFonts, TakesFontFilesOfFiveOrMoreCharactersAndSkipsFolders) {
     fonts.unload();
     EXPECT_FALSE(fonts.files().has_value());
     fonts.unload();  // a second call does nothing
+}
+
+namespace {
+
+// What another program of the session finds among the fonts: the documents
+// and programs a menu opens are such programs.
+bool anotherProgramSeesFont(const std::wstring& family) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return false;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    std::wstring exe = fs::path(ORB_WININSPECT_EXE).make_preferred().wstring();
+    std::wstring line = L"\"" + exe + L"\" --font \"" + family + L"\"";
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = writeEnd;
+    si.hStdError = writeEnd;
+    PROCESS_INFORMATION pi{};
+    bool started = CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi);
+    CloseHandle(writeEnd);
+    std::string out;
+    if (started) {
+        char chunk[256];
+        DWORD got = 0;
+        while (ReadFile(readEnd, chunk, sizeof chunk, &got, nullptr) && got > 0) out.append(chunk, got);
+        WaitForSingleObject(pi.hProcess, 60000);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    CloseHandle(readEnd);
+    EXPECT_NE(out.find("font="), std::string::npos) << "the font lister did not answer";
+    return out.find("font=1") != std::string::npos;
+}
+
+}  // namespace
+
+TEST(ProjectFonts, TheDiscsFontsAreTheSessionsWhileTheMenuRunsAndGoneAfter) {
+    TempDir dir;
+    fs::create_directories(dir.path() / L"FontData");
+    const std::wstring family = L"Orb Disc Face " + std::to_wstring(GetCurrentProcessId());
+    dir.write(L"FontData\\discface.ttf", tinyfont::make(family));
+    ASSERT_FALSE(anotherProgramSeesFont(family));
+    {
+        ProjectFonts fonts;
+        fonts.load(dir.path().wstring());
+        EXPECT_TRUE(anotherProgramSeesFont(family)) << "the fonts are the menu's alone";
+        fonts.unload();
+        EXPECT_FALSE(anotherProgramSeesFont(family)) << "the fonts outlive the menu";
+        fonts.load(dir.path().wstring());
+        EXPECT_TRUE(anotherProgramSeesFont(family));
+    }
+    // A start-up that ends by an error unwinds, and takes them away too.
+    EXPECT_FALSE(anotherProgramSeesFont(family));
 }
 
 TEST(RunMutex, NamedByLocalTimeAndARandomNumberAndGoneAfterRelease) {

@@ -100,24 +100,33 @@ TEST(TempFiles, WhatEarlierRunsLeftGoesButNotWhatIsFreshHeldOrNotOurs) {
     make(scratch / "orb1A2B.tmp");
     fs::create_directories(scratch / "orb0123ABCD");
     make(scratch / "orb0123ABCD" / "tunecore.dll");
-    make(scratch / "orbC3D4.tmp");   // held by a process that still runs
-    make(scratch / "orbFRESH.tmp");  // written a moment ago: a run still going may need it
+    fs::create_directories(scratch / "orbFEDCBA98");
+    make(scratch / "orbFEDCBA98" / "orbeject.exe");
+    make(scratch / "orbC3D4.tmp");  // held by a process that still runs
+    make(scratch / "orbBEEF.tmp");  // written a moment ago: a run still going may need it
     make(scratch / "notours.tmp");
+    make(scratch / "orbit.tmp");  // another program's, though it starts and ends as ours do
     fs::create_directories(scratch / "orb-not-ours");
+    // Named as ours are, but holding what we never put there: someone else's folder.
+    fs::create_directories(scratch / "orb89ABCDEF");
+    make(scratch / "orb89ABCDEF" / "tunecore.dll");
+    make(scratch / "orb89ABCDEF" / "letter.doc");
+    fs::create_directories(scratch / "orb76543210" / "sub");
     for (const char* name :
-         {"orb1A2B.tmp", "orb0123ABCD/tunecore.dll", "orbC3D4.tmp", "notours.tmp", "orb0123ABCD", "orb-not-ours"})
+         {"orb1A2B.tmp", "orb0123ABCD/tunecore.dll", "orbFEDCBA98/orbeject.exe", "orbC3D4.tmp", "notours.tmp",
+          "orbit.tmp", "orb0123ABCD", "orbFEDCBA98", "orb-not-ours", "orb89ABCDEF/tunecore.dll",
+          "orb89ABCDEF/letter.doc", "orb89ABCDEF", "orb76543210/sub", "orb76543210"})
         makeOld(scratch / name);
     FileHandle held(CreateFileW((scratch / "orbC3D4.tmp").wstring().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                 OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(held);
 
     RemoveStaleTempFiles(scratch.wstring(), 600);
-    EXPECT_FALSE(fs::exists(scratch / "orb1A2B.tmp"));
-    EXPECT_FALSE(fs::exists(scratch / "orb0123ABCD"));
-    EXPECT_TRUE(fs::exists(scratch / "orbC3D4.tmp"));
-    EXPECT_TRUE(fs::exists(scratch / "orbFRESH.tmp"));
-    EXPECT_TRUE(fs::exists(scratch / "notours.tmp"));
-    EXPECT_TRUE(fs::exists(scratch / "orb-not-ours"));
+    for (const char* gone : {"orb1A2B.tmp", "orb0123ABCD", "orbFEDCBA98"})
+        EXPECT_FALSE(fs::exists(scratch / gone)) << gone;
+    for (const char* kept : {"orbC3D4.tmp", "orbBEEF.tmp", "notours.tmp", "orbit.tmp", "orb-not-ours",
+                             "orb89ABCDEF/tunecore.dll", "orb89ABCDEF/letter.doc", "orb76543210/sub"})
+        EXPECT_TRUE(fs::exists(scratch / kept)) << kept;
     held.reset();
     fs::remove_all(scratch);
 }

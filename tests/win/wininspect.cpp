@@ -16,6 +16,7 @@
 //   wininspect --list                         class=CLASS caption=CAPTION of each visible top-level window
 //   wininspect --clipboard                    bitmap=W,H of a bitmap on the clipboard, or bitmap=0
 //   wininspect --clear-clipboard              empties the clipboard
+//   wininspect --font FAMILY                  font=1 when the session's fonts hold that family, else font=0
 //   wininspect --timeline TIMEOUT_MS CLASS[,CLASS...] PROGRAM [ARG...]
 //                                             starts the program and prints "CLASS shown=MS" and
 //                                             "CLASS gone=MS" as windows of each class come and go,
@@ -125,6 +126,23 @@ int printClipboard() {
     else
         std::printf("bitmap=0\n");
     return 0;
+}
+
+int CALLBACK noteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+// Whether the fonts this process may use, which are the session's, hold the family.
+bool fontListed(const std::wstring& family) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    family.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+    bool found = false;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(dc, &wanted, noteFamily, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, dc);
+    return found;
 }
 
 }  // namespace
@@ -272,6 +290,10 @@ int wmain(int argc, wchar_t** argv) {
         return 0;
     }
     if (argc >= 2 && std::wstring(argv[1]) == L"--clipboard") return printClipboard();
+    if (argc >= 3 && std::wstring(argv[1]) == L"--font") {
+        std::printf("font=%d\n", fontListed(argv[2]) ? 1 : 0);
+        return 0;
+    }
     if (argc >= 2 && std::wstring(argv[1]) == L"--clear-clipboard") {
         if (!OpenClipboard(nullptr)) return 1;
         EmptyClipboard();
