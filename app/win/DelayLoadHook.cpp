@@ -5,11 +5,11 @@
 // they import in turn would be resolved before the program runs, the
 // program's folder searched first, and a one-file menu in a downloads folder
 // would run whatever library of such a name lies beside it.
+#include "framework/SystemLibrary.h"
+
 #include <delayimp.h>
 
 #include <string>
-
-#include "framework/SystemLibrary.h"
 
 namespace {
 
@@ -24,4 +24,5 @@ FARPROC WINAPI loadFromSystemFolder(unsigned notice, PDelayLoadInfo info) {
 
 }  // namespace
 
-extern "C" PfnDliHook __pfnDliNotifyHook2 = &loadFromSystemFolder;
+// Declared with C linkage by the header.
+PfnDliHook __pfnDliNotifyHook2 = &loadFromSystemFolder;
