@@ -81,9 +81,13 @@ HINSTANCE WINAPI recordingShellExecuteW(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR
 
 }  // namespace
 
-// This program, like the menu, was started without the quiet flags.
 TEST(ErrorMode, ReadsFailQuietlyAndTheProgramsTheMenuStartsGetTheModeItWasStartedWith) {
-    ASSERT_EQ(GetErrorMode() & kQuiet, 0u) << "started with a quiet mode already: nothing to tell apart";
+    // Started as a menu is, with the system's boxes; the test framework's own
+    // quiet mode comes back afterwards.
+    struct Restore {
+        UINT mode = SetErrorMode(0);
+        ~Restore() { SetErrorMode(mode); }
+    } restore;
     QuietCriticalErrors();
     EXPECT_EQ(GetErrorMode() & kQuiet, kQuiet);
 
