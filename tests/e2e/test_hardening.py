@@ -17,6 +17,14 @@ PLANTED = os.path.join(WIN64, "tests", "win", "planted.dll")
 # Libraries a program might load by name rather than from the system folder.
 SYSTEM_NAMES = ["winmm.dll", "msimg32.dll", "comctl32.dll", "dwmapi.dll", "uxtheme.dll", "gdiplus.dll",
                 "msacm32.dll"]
+# What Windows always takes from its own folder (its known libraries, and the
+# loader's own), whatever lies beside a program; wine has no such list and
+# would take even these from beside it when told to look there first.
+KNOWN_LIBRARIES = {"ntdll.dll", "kernel32.dll", "kernelbase.dll", "user32.dll", "gdi32.dll", "advapi32.dll",
+                   "shell32.dll", "ole32.dll", "oleaut32.dll", "msvcrt.dll", "shlwapi.dll", "imm32.dll", "rpcrt4.dll",
+                   "combase.dll", "sechost.dll", "shcore.dll", "comdlg32.dll", "gdiplus.dll", "ws2_32.dll",
+                   "setupapi.dll", "psapi.dll", "msctf.dll", "clbcatq.dll", "normaliz.dll", "nsi.dll", "wldap32.dll",
+                   "imagehlp.dll", "difxapi.dll", "coml2.dll"}
 
 
 def unix_temp_folder():
@@ -84,20 +92,25 @@ class Hardening(MenuhostCase):
         names = self.libraries_loaded(program, working_folder)
         self.assertIn("user32.dll", names)
         # Every library the menu loads, planted under its name in both folders,
-        # and asked for from there first, as Windows does for a name that is no
-        # known library; and the audio library, which a one-file menu never takes.
+        # and the audio library, which a one-file menu never takes; each that is
+        # no known library asked for from there first, as Windows does.
+        planted = set(names) | set(SYSTEM_NAMES) | {"audiere.dll"}
         for folder in (program_folder, working_folder):
-            for name in set(names) | set(SYSTEM_NAMES) | {"audiere.dll"}:
+            for name in planted:
                 shutil.copy(PLANTED, os.path.join(folder, name))
         log = self.path("loaded.txt")
         # Wine names a library ending in ".dll" without it, any other with its ending.
-        overrides = ",".join(sorted({n[:-4] if n.endswith(".dll") else n for n in set(names) | set(SYSTEM_NAMES)}))
+        overrides = ",".join(sorted({n[:-4] if n.endswith(".dll") else n for n in planted - KNOWN_LIBRARIES}))
         proc = self.start([WINE, program], cwd=working_folder,
                           env={"WINEDLLOVERRIDES": overrides + "=n,b;mscoree,mshtml=",
                                "ORB_PLANTED_LOG": self.win_path("loaded.txt")})
-        self.assertEqual(self.show_and_close(proc, warned=True), 0)
+        try:
+            ended = self.show_and_close(proc, warned=True)
+        except AssertionError as failure:  # what was loaded says why, if anything was
+            ended = failure
         loaded = open(log, encoding="utf-16-le").read() if os.path.exists(log) else ""
         self.assertEqual(loaded, "", "planted libraries were loaded")
+        self.assertEqual(ended, 0)
 
     def test_a_one_file_menu_takes_no_audio_library_from_beside_it(self):
         # The shipped library itself: what is refused is any file beside a one-file menu.
